@@ -1,0 +1,60 @@
+#include "cli/args.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace longhand::cli {
+namespace {
+
+// atoi-style: the leading digits, the rest ignored. Empty when the value does
+// not start with a digit or does not fit a signed 32-bit integer.
+std::optional<std::int32_t> parse_value(std::string_view v) {
+    if (v.empty() || v[0] < '0' || v[0] > '9') return std::nullopt;
+    std::int64_t n = 0;
+    for (const char c : v) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+scan_result scan_args(int argc, const char* const* argv) {
+    scan_result r;
+    for (int a = 1; a < argc; ++a) {
+        const std::string_view arg = argv[a];
+        if (!arg.empty() && arg[0] == '-') {
+            const char letter = arg.size() > 1 ? arg[1] : '\0';
+            if (letter != 't' && letter != 'i') {
+                r.kind = scan_kind::USAGE;
+                return r;
+            }
+            int value_arg = a;
+            std::string_view value = arg.substr(2);
+            if (value.empty()) {
+                value_arg = ++a;
+                value = a < argc ? std::string_view(argv[a]) : std::string_view();
+            }
+            const auto number = parse_value(value);
+            if (!number) {
+                r.kind = scan_kind::ILLEGAL_VALUE;
+                r.bad_value = value;
+                r.bad_arg = value_arg;
+                return r;
+            }
+            (letter == 'i' ? r.config.letter_spacing : r.config.tail_length) = *number;
+        } else if (!r.message.empty()) {
+            r.message += ' ';
+            r.message += arg;
+        } else {
+            r.message = arg;
+        }
+    }
+    r.kind = r.message.empty() ? scan_kind::INPUT : scan_kind::MESSAGE;
+    return r;
+}
+
+}  // namespace longhand::cli

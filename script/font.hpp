@@ -1,0 +1,50 @@
+// The script font: glyph records, the glyph table and the two character maps.
+//
+// Every rendered line is ROW_COUNT text rows. Row 3 is the baseline, row 2 the
+// top of the small letters, rows 0-1 hold capitals and ascenders, rows 4-5
+// descenders. All data here is constant and shared; nothing writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace longhand {
+
+inline constexpr int ROW_COUNT = 6;
+inline constexpr int GLYPH_COUNT = 90;
+inline constexpr int MAP_SIZE = 128;
+
+// Index layout of glyph_table.
+inline constexpr int SMALL_BASE = 0;     // a-z, entered on row 3
+inline constexpr int SMALL_RAISED = 26;  // a-z, entered on row 2
+inline constexpr int CAPITAL = 52;       // A-Z
+inline constexpr int MARK = 78;          // ! " # $ ' , - . : ; ? `
+
+// Negative map codes: characters that have no glyph.
+inline constexpr std::int16_t CODE_NONE = -1;       // skipped, nothing changes
+inline constexpr std::int16_t CODE_SPACE = -2;      // word gap
+inline constexpr std::int16_t CODE_UNDERLINE = -3;  // lengthens the open stroke
+inline constexpr std::int16_t CODE_DIGIT = -5;      // skipped like CODE_NONE
+
+struct glyph {
+    // What the glyph draws in rows 0-5; an empty view draws nothing in that row.
+    // A row of spaces is real: it takes up columns.
+    std::array<std::string_view, ROW_COUNT> rows;
+    // Column of each row's string, counted from the glyph's origin.
+    std::array<std::int8_t, ROW_COUNT> indent;
+    // Row on which a join arrives at the left side, -1 for none.
+    std::int16_t entry_row;
+    // Row on which the outgoing stroke leaves the right side, -1 for none.
+    std::int16_t exit_row;
+};
+
+using char_map = std::array<std::int16_t, MAP_SIZE>;
+
+extern const std::array<glyph, GLYPH_COUNT> glyph_table;
+// Used at the start of a line, after a space and after any exit not on row 2.
+extern const char_map char_map_base;
+// Used right after a glyph that leaves on row 2; differs only for a-z.
+extern const char_map char_map_raised;
+
+}  // namespace longhand

@@ -1,0 +1,188 @@
+// The program as users run it: arguments, standard input, exit status, and
+// what reaches standard output and standard error.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+#include "script/render.hpp"
+#include "tests/process.hpp"
+
+namespace longhand::test {
+namespace {
+
+std::string block_of(std::string_view text, int spacing = 1, int tail = 1) {
+    block b;
+    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
+    std::string all;
+    for (const auto& row : b.rows) all += row + '\n';
+    return all;
+}
+
+std::string prog() { return longhand_path(); }
+std::string usage() { return "usage: " + prog() + " [-tn] [-in] message\n"; }
+std::string illegal(const std::string& v) { return prog() + ": Illegal value " + v + "\n"; }
+
+struct arg_case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+};
+
+std::vector<arg_case> arg_cases() {
+    const std::string long_word(300, 'o');
+    return {
+        // input mode, even for empty input
+        {{}, "", 0, ""},
+        {{"-t", "3"}, "a a\n", 0, block_of("a a\n", 1, 3)},
+        {{"-t", "2", "", ""}, "oa", 0, block_of("oa", 1, 2)},
+        // options anywhere, value in the same or the next argument
+        {{"a", "-i", "0", "b"}, "", 0, block_of("a b", 0)},
+        {{"-t3x", "hello"}, "", 0, block_of("hello", 1, 3)},
+        {{"-i", "1", "oC", "-i5"}, "", 0, block_of("oC", 5)},
+        {{"-i007", "-t0", "aa"}, "", 0, block_of("aa", 7, 0)},
+        {{"-i2147483647", "a"}, "", 0, block_of("a", 2147483647)},
+        // empty words: nothing before the first word, a space each after it
+        {{"", "ab"}, "", 0, block_of("ab")},
+        {{"ab", "", "cd"}, "", 0, block_of("ab  cd")},
+        // a message past 255 bytes is kept whole
+        {{long_word, long_word}, "", 0, block_of(long_word + " " + long_word)},
+        // usage errors, also after words, with nothing rendered first
+        {{"-x"}, "", 1, usage()},
+        {{"-"}, "", 1, usage()},
+        {{"--"}, "", 1, usage()},
+        {{"-5"}, "", 1, usage()},
+        {{"ab", "-T3"}, "", 1, usage()},
+        // illegal values, named as written
+        {{"-t"}, "", 1, illegal("")},
+        {{"ab", "-i"}, "", 1, illegal("")},
+        {{"-t", "x"}, "", 1, illegal("x")},
+        {{"-tx"}, "", 1, illegal("x")},
+        {{"-i", "-3"}, "", 1, illegal("-3")},
+        {{"-t", "-i", "2"}, "", 1, illegal("-i")},
+        {{"-i", " 3", "a"}, "", 1, illegal(" 3")},
+        {{"-i2147483648", "a"}, "", 1, illegal("2147483648")},
+        {{"-t", "99999999999999999999x", "a"}, "", 1, illegal("99999999999999999999x")},
+        {{"-t1", "-t", "x", "-q"}, "", 1, illegal("x")},
+    };
+}
+
+class args_test : public testing::TestWithParam<arg_case> {};
+
+TEST_P(args_test, status_and_exact_output) {
+    const arg_case& c = GetParam();
+    run_options opt;
+    opt.input = c.input;
+    const run_result r = run_longhand(c.args, opt);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(command_line, args_test, testing::ValuesIn(arg_cases()));
+
+struct input_case {
+    const char* name;
+    std::string input;
+    std::string out;
+};
+
+std::vector<input_case> input_cases() {
+    const std::string a600(600, 'a');
+    const std::string a254(254, 'a');
+    const std::string nul("\0", 1);
+    return {
+        {"two_lines_as_two_blocks", "aa\noa\n",
+         "\n\n __.  __.\n(_/|_(_/|_\n\n\n"
+         "\n\n ______.\n(_) (_/|_\n\n\n"},
+        {"long_line_split_at_254_bytes", a600 + "\n",
+         block_of(a254) + block_of(a254) + block_of(std::string(92, 'a') + "\n")},
+        {"exactly_254_bytes_then_newline", a254 + "\n", block_of(a254) + block_of("\n")},
+        {"no_final_newline", "aa\nob", block_of("aa\n") + block_of("ob")},
+        {"empty_lines_give_empty_blocks", "\n\n", block_of("\n") + block_of("\n")},
+        {"nul_skipped_rest_rendered", "a" + nul + "a\n", block_of("aa\n")},
+        {"only_nuls_give_six_empty_rows", nul + nul + nul, "\n\n\n\n\n\n"},
+    };
+}
+
+class input_test : public testing::TestWithParam<input_case> {};
+
+TEST_P(input_test, renders_each_chunk_as_a_block) {
+    run_options opt;
+    opt.input = GetParam().input;
+    const run_result r = run_longhand({}, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(input_mode, input_test, testing::ValuesIn(input_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failure on standard output is one line on standard error and status 1.
+void expect_write_error(const run_result& r, const std::string& reason) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, prog() + ": write error: " + reason + "\n");
+}
+
+TEST(output_faults, dev_full_is_a_write_error) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
+    run_options opt;
+    opt.out = stdout_kind::DEV_FULL;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(ENOSPC));
+    opt.input = "ab\ncd\n";
+    expect_write_error(run_longhand({}, opt), std::strerror(ENOSPC));
+}
+
+TEST(output_faults, closed_stdout_is_a_write_error) {
+    run_options opt;
+    opt.out = stdout_kind::CLOSED;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EBADF));
+}
+
+TEST(output_faults, closed_pipe_with_sigpipe_ignored_is_a_write_error) {
+    run_options opt;
+    opt.out = stdout_kind::NO_READER;
+    opt.ignore_sigpipe = true;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EPIPE));
+}
+
+TEST(output_faults, closed_pipe_ends_the_program_quietly) {
+    run_options opt;
+    opt.out = stdout_kind::NO_READER;
+    const run_result r = run_longhand({"hello"}, opt);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(input_faults, a_directory_as_stdin_is_a_read_error) {
+    run_options opt;
+    opt.stdin_path = "/";
+    const run_result r = run_longhand({"-t", "2"}, opt);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, prog() + ": read error: " + std::strerror(EISDIR) + "\n");
+}
+
+TEST(memory_faults, huge_letter_spacing_under_a_memory_limit_is_reported) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#else
+    run_options opt;
+    opt.address_space = rlim_t{256} << 20;
+    const run_result r = run_longhand({"-i", "2147483647", "ab", "cd"}, opt);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, prog() + ": out of memory\n");
+#endif
+}
+
+}  // namespace
+}  // namespace longhand::test

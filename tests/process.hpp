@@ -1,0 +1,43 @@
+// Runs the built longhand as a child process with controlled standard streams.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace longhand::test {
+
+enum class stdout_kind {
+    CAPTURE,      // a pipe read by the test
+    DEV_FULL,     // every write fails with ENOSPC
+    CLOSED,       // file descriptor 1 is not open
+    NO_READER,    // a pipe whose read end is already closed
+};
+
+struct run_options {
+    std::string input;                                  // fed to standard input
+    std::function<bool(std::string&)> input_source;     // or: called for more input until false
+    const char* stdin_path = nullptr;                   // or: this file opened as standard input
+    stdout_kind out = stdout_kind::CAPTURE;
+    bool keep_output = true;       // false: only count bytes and newlines of stdout
+    bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
+    rlim_t address_space = 0;      // RLIMIT_AS of the child, 0 for none
+};
+
+struct run_result {
+    int status = -1;            // exit status, or 128 + signal number
+    std::string out;            // standard output (when kept)
+    std::string err;            // standard error
+    std::size_t out_bytes = 0;
+    std::size_t out_newlines = 0;
+    long max_rss_kib = 0;       // peak resident memory of the child
+};
+
+// Path of the program under test, set by the build.
+const char* longhand_path();
+
+run_result run_longhand(const std::vector<std::string>& args, const run_options& opt = {});
+
+}  // namespace longhand::test
