@@ -35,15 +35,19 @@ constexpr glyph G(int entry, int exit, std::string_view r0, std::string_view r1,
     return g;
 }
 
-// Draws nothing; stands in for a glyph not designed yet.
-constexpr glyph BLANK = G(-1, -1, "", "", "", "", "", "");
-
 constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     std::array<glyph, GLYPH_COUNT> t{};
-    for (auto& g : t) g = BLANK;
 
     // a, base
     t[SMALL_BASE + 0] = G(3, 3,
+        "",
+        "",
+        " __.",
+        "(_/|",
+        "",
+        "");
+    // a, raised
+    t[SMALL_RAISED + 0] = G(2, 3,
         "",
         "",
         " __.",
@@ -58,28 +62,212 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "/_)",
         "",
         "");
+    // b, raised
+    t[SMALL_RAISED + 1] = G(2, 2,
+        "",
+        "  /",
+        " /_",
+        "/_)",
+        "",
+        "");
+    // c, base
+    t[SMALL_BASE + 2] = G(3, 3,
+        "",
+        "",
+        " __",
+        "(_",
+        "",
+        "");
+    // c, raised
+    t[SMALL_RAISED + 2] = G(2, 3,
+        "",
+        "",
+        "___",
+        "(_",
+        "",
+        "");
+    // d, base
+    t[SMALL_BASE + 3] = G(3, 3,
+        "",
+        "    /",
+        " __/",
+        "(_/",
+        "",
+        "");
+    // d, raised
+    t[SMALL_RAISED + 3] = G(2, 3,
+        "",
+        "    /",
+        "___/",
+        "(_/",
+        "",
+        "");
+    // e, base
+    t[SMALL_BASE + 4] = G(3, 3,
+        "",
+        "",
+        " _",
+        "(/",
+        "",
+        "");
+    // e, raised
+    t[SMALL_RAISED + 4] = G(2, 3,
+        "",
+        "",
+        "__",
+        "(/",
+        "",
+        "");
+    // f, base
+    t[SMALL_BASE + 5] = G(3, 3,
+        "",
+        "    /)",
+        "   /_",
+        "  /",
+        " /",
+        "'");
+    // f, raised
+    t[SMALL_RAISED + 5] = G(2, 3,
+        "",
+        "    /)",
+        "  _/_",
+        "  /",
+        " /",
+        "'");
+    // g, base
+    t[SMALL_BASE + 6] = G(3, 3,
+        "",
+        "",
+        " __,",
+        "(_/|",
+        "  /",
+        "_/");
+    // g, raised
+    t[SMALL_RAISED + 6] = G(2, 3,
+        "",
+        "",
+        "___,",
+        "(_/|",
+        "  /",
+        "_/");
+    // h, base
+    t[SMALL_BASE + 7] = G(3, 3,
+        "",
+        "  /",
+        " /_",
+        "/ /",
+        "",
+        "");
+    // h, raised
+    t[SMALL_RAISED + 7] = G(2, 3,
+        "",
+        "  /",
+        " /_",
+        "/ /",
+        "",
+        "");
+    // i, base
+    t[SMALL_BASE + 8] = G(3, 3,
+        "",
+        "",
+        ".",
+        "|",
+        "",
+        "");
+    // i, raised
+    t[SMALL_RAISED + 8] = G(2, 3,
+        "",
+        "",
+        "_.",
+        " |",
+        "",
+        "");
+    // j, base
+    t[SMALL_BASE + 9] = G(3, 3,
+        "",
+        "",
+        "   .",
+        "  /",
+        " /",
+        "_/");
+    // j, raised
+    t[SMALL_RAISED + 9] = G(2, 3,
+        "",
+        "",
+        "_  .",
+        "  /",
+        " /",
+        "_/");
+    // k, base
+    t[SMALL_BASE + 10] = G(3, 3,
+        "",
+        "  /",
+        " /_",
+        "/ <",
+        "",
+        "");
+    // k, raised
+    t[SMALL_RAISED + 10] = G(2, 3,
+        "",
+        "  /",
+        "_/_",
+        "/ <",
+        "",
+        "");
+    // l, base
+    t[SMALL_BASE + 11] = G(3, 3,
+        "   _",
+        "  //",
+        " //",
+        "(/",
+        "",
+        "");
+    // l, raised
+    t[SMALL_RAISED + 11] = G(2, 3,
+        "   _",
+        "  //",
+        "_//",
+        "(/",
+        "",
+        "");
+    // m, base
+    t[SMALL_BASE + 12] = G(3, 3,
+        "",
+        "",
+        " _ _",
+        "/ / /",
+        "",
+        "");
+    // m, raised
+    t[SMALL_RAISED + 12] = G(2, 3,
+        "",
+        "",
+        "_ _ _",
+        " / / /",
+        "",
+        "");
+    // n, base
+    t[SMALL_BASE + 13] = G(3, 3,
+        "",
+        "",
+        " _",
+        "/ /",
+        "",
+        "");
+    // n, raised
+    t[SMALL_RAISED + 13] = G(2, 3,
+        "",
+        "",
+        "_ _",
+        " / /",
+        "",
+        "");
     // o, base
     t[SMALL_BASE + 14] = G(3, 2,
         "",
         "",
         " _",
         "(_)",
-        "",
-        "");
-    // a, raised: the same strokes as the base a
-    t[SMALL_RAISED + 0] = G(2, 3,
-        "",
-        "",
-        " __.",
-        "(_/|",
-        "",
-        "");
-    // b, raised: the same strokes as the base b
-    t[SMALL_RAISED + 1] = G(2, 2,
-        "",
-        "  /",
-        " /_",
-        "/_)",
         "",
         "");
     // o, raised
@@ -90,12 +278,196 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "(_)",
         "",
         "");
+    // p, base
+    t[SMALL_BASE + 15] = G(3, 3,
+        "",
+        "",
+        "  _",
+        " /_)",
+        "/",
+        "'");
+    // p, raised
+    t[SMALL_RAISED + 15] = G(2, 3,
+        "",
+        "",
+        "__ _",
+        " /_)",
+        "/",
+        "'");
+    // q, base
+    t[SMALL_BASE + 16] = G(3, 3,
+        "",
+        "",
+        " __,",
+        "(_/|",
+        "  |",
+        "  |)");
+    // q, raised
+    t[SMALL_RAISED + 16] = G(2, 3,
+        "",
+        "",
+        "___,",
+        "(_/|",
+        "  |",
+        "  |)");
+    // r, base
+    t[SMALL_BASE + 17] = G(3, 3,
+        "",
+        "",
+        " _",
+        "/ '",
+        "",
+        "");
+    // r, raised
+    t[SMALL_RAISED + 17] = G(2, 3,
+        "",
+        "",
+        "__",
+        " / '",
+        "",
+        "");
+    // s, base
+    t[SMALL_BASE + 18] = G(3, 3,
+        "",
+        "",
+        " ,",
+        "/_)",
+        "",
+        "");
+    // s, raised
+    t[SMALL_RAISED + 18] = G(2, 3,
+        "",
+        "",
+        "_,",
+        " _)",
+        "",
+        "");
+    // t, base
+    t[SMALL_BASE + 19] = G(3, 3,
+        "",
+        " _/_",
+        " /",
+        "/_",
+        "",
+        "");
+    // t, raised
+    t[SMALL_RAISED + 19] = G(2, 3,
+        "",
+        " _/_",
+        "_/",
+        "/_",
+        "",
+        "");
+    // u, base
+    t[SMALL_BASE + 20] = G(3, 3,
+        "",
+        "",
+        " ",
+        "(_/",
+        "",
+        "");
+    // u, raised
+    t[SMALL_RAISED + 20] = G(2, 3,
+        "",
+        "",
+        "_",
+        " (_/",
+        "",
+        "");
+    // v, base
+    t[SMALL_BASE + 21] = G(3, 2,
+        "",
+        "",
+        "  ",
+        "\\/",
+        "",
+        "");
+    // v, raised
+    t[SMALL_RAISED + 21] = G(2, 3,
+        "",
+        "",
+        "_",
+        " \\/",
+        "",
+        "");
+    // w, base
+    t[SMALL_BASE + 22] = G(3, 3,
+        "",
+        "",
+        "  . .",
+        "(_(_/",
+        "",
+        "");
+    // w, raised
+    t[SMALL_RAISED + 22] = G(2, 3,
+        "",
+        "",
+        "_. . .",
+        " (_(_/",
+        "",
+        "");
+    // x, base
+    t[SMALL_BASE + 23] = G(3, 3,
+        "",
+        "",
+        "  ",
+        ")(",
+        "",
+        "");
+    // x, raised
+    t[SMALL_RAISED + 23] = G(2, 3,
+        "",
+        "",
+        "_",
+        " )(",
+        "",
+        "");
+    // y, base
+    t[SMALL_BASE + 24] = G(3, 3,
+        "",
+        "",
+        " ",
+        " (_/",
+        "  /",
+        "_/");
+    // y, raised
+    t[SMALL_RAISED + 24] = G(2, 3,
+        "",
+        "",
+        "_",
+        " (_/",
+        "  /",
+        "_/");
+    // z, base
+    t[SMALL_BASE + 25] = G(3, 3,
+        "",
+        "",
+        " __",
+        " /_",
+        "(/",
+        "");
+    // z, raised
+    t[SMALL_RAISED + 25] = G(2, 3,
+        "",
+        "",
+        "___",
+        " /_",
+        "(/",
+        "");
     // A
     t[CAPITAL + 0] = G(3, 3,
         "   __",
         "  /  )",
         " /--/",
         "/  (",
+        "",
+        "");
+    // B
+    t[CAPITAL + 1] = G(3, 3,
+        "   __",
+        "  /  )",
+        " /--<",
+        "/___/",
         "",
         "");
     // C
@@ -106,11 +478,243 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "(__/",
         "",
         "");
+    // D
+    t[CAPITAL + 3] = G(3, 3,
+        "   __",
+        "  /  )",
+        " /  /",
+        "/__/",
+        "",
+        "");
+    // E
+    t[CAPITAL + 4] = G(-1, -1,
+        "   __",
+        "  /  `",
+        " /--",
+        "(___,",
+        "",
+        "");
+    // F
+    t[CAPITAL + 5] = G(-1, -1,
+        " ______",
+        "(  /",
+        "  /--",
+        " /",
+        "",
+        "");
+    // G
+    t[CAPITAL + 6] = G(-1, 3,
+        "   __",
+        "  /  )",
+        " / __",
+        "(__/",
+        "",
+        "");
+    // H
+    t[CAPITAL + 7] = G(-1, 3,
+        "   _  _",
+        "  /  /",
+        " /--/",
+        "/  /",
+        "",
+        "");
+    // I
+    t[CAPITAL + 8] = G(-1, 3,
+        "  ___",
+        "   /",
+        "  /",
+        "_/",
+        "",
+        "");
+    // J
+    t[CAPITAL + 9] = G(-1, 2,
+        "    _",
+        "   //",
+        "  //",
+        " //",
+        "(/",
+        "");
+    // K
+    t[CAPITAL + 10] = G(-1, -1,
+        "   _  _",
+        "  /  /",
+        " /-<",
+        "/   \\",
+        "",
+        "");
+    // L
+    t[CAPITAL + 11] = G(-1, -1,
+        "   _",
+        "  //",
+        " //",
+        "(/___,",
+        "",
+        "");
+    // M
+    t[CAPITAL + 12] = G(-1, 3,
+        "   _ _",
+        "  / ) )",
+        " / / /",
+        "/ / (",
+        "",
+        "");
+    // N
+    t[CAPITAL + 13] = G(-1, 3,
+        "   _",
+        "  / )  /",
+        " / / /",
+        "/ (_/",
+        "",
+        "");
+    // O
+    t[CAPITAL + 14] = G(-1, -1,
+        "   __",
+        "  /  )",
+        " /  /",
+        "(__/",
+        "",
+        "");
+    // P
+    t[CAPITAL + 15] = G(-1, -1,
+        "   __",
+        "  /  )",
+        " /--'",
+        "/",
+        "",
+        "");
+    // Q
+    t[CAPITAL + 16] = G(-1, -1,
+        "   __",
+        "  /  )",
+        " /  /",
+        "(_\\/",
+        "   `",
+        "");
+    // R
+    t[CAPITAL + 17] = G(-1, 3,
+        "   __",
+        "  /  )",
+        " /--'",
+        "/  \\",
+        "",
+        "");
+    // S
+    t[CAPITAL + 18] = G(-1, 3,
+        "   __",
+        "  (  `",
+        "   \\",
+        "(__/",
+        "",
+        "");
+    // T
+    t[CAPITAL + 19] = G(-1, -1,
+        " ______",
+        "(  /",
+        "  /",
+        " /",
+        "",
+        "");
+    // U
+    t[CAPITAL + 20] = G(-1, 0,
+        " _    _",
+        "(  /  /",
+        " /  /",
+        "(__/",
+        "",
+        "");
+    // V
+    t[CAPITAL + 21] = G(-1, 0,
+        " _    _",
+        "(  )  /",
+        " \\  /",
+        "  \\/",
+        "",
+        "");
+    // W
+    t[CAPITAL + 22] = G(-1, 0,
+        " _    _",
+        "(  )  /",
+        " \\/\\ /",
+        "  \\/\\/",
+        "",
+        "");
+    // X
+    t[CAPITAL + 23] = G(-1, 3,
+        " _   ,",
+        "( \\ /",
+        "  X",
+        " / \\",
+        "",
+        "");
+    // Y
+    t[CAPITAL + 24] = G(-1, 3,
+        " _    _",
+        "(  )  /",
+        " \\_/ /",
+        "    /",
+        "   /",
+        "(_/");
+    // Z
+    t[CAPITAL + 25] = G(-1, -1,
+        " ____",
+        "(   /",
+        "   /",
+        " _/__,",
+        "",
+        "");
+    // !
+    t[MARK + 0] = G(-1, -1,
+        "  /",
+        " /",
+        "'",
+        "o",
+        "",
+        "");
     // double quote
     t[MARK + 1] = G(-1, -1,
         "o o",
         "' '",
         "",
+        "  ",
+        "",
+        "");
+    // #
+    t[MARK + 2] = G(-1, -1,
+        "  / /",
+        " -/-/-",
+        "-/-/-",
+        "/ /",
+        "",
+        "");
+    // $
+    t[MARK + 3] = G(-1, -1,
+        "  _/_",
+        " (/ `",
+        "  /\\",
+        "(_/_)",
+        "",
+        "");
+    // '
+    t[MARK + 4] = G(-1, -1,
+        "o",
+        "'",
+        "",
+        " ",
+        "",
+        "");
+    // ,
+    t[MARK + 5] = G(-1, -1,
+        "",
+        "",
+        "",
+        "o",
+        "'",
+        "");
+    // -
+    t[MARK + 6] = G(-1, -1,
+        "",
+        "",
+        "--",
         "  ",
         "",
         "");
@@ -122,8 +726,158 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "o",
         "",
         "");
+    // :
+    t[MARK + 8] = G(-1, -1,
+        "",
+        "o",
+        "",
+        "o",
+        "",
+        "");
+    // ;
+    t[MARK + 9] = G(-1, -1,
+        "",
+        "o",
+        "",
+        "o",
+        "'",
+        "");
+    // ?
+    t[MARK + 10] = G(-1, -1,
+        " __",
+        "'  )",
+        "  /",
+        " o",
+        "",
+        "");
+    // backquote
+    t[MARK + 11] = G(-1, -1,
+        "o",
+        "`",
+        "",
+        " ",
+        "",
+        "");
     return t;
 }
+
+constexpr std::array<glyph, GLYPH_COUNT> TABLE = build_table();
+
+// What each glyph must draw and how it joins. The strings are free; these are not.
+constexpr unsigned rows_mask(int first, int last) {
+    unsigned m = 0;
+    for (int r = first; r <= last; ++r) m |= 1u << r;
+    return m;
+}
+
+constexpr unsigned small_rows(char c) {
+    switch (c) {
+        case 'b': case 'd': case 'h': case 'k': case 't': return rows_mask(1, 3);
+        case 'l': return rows_mask(0, 3);
+        case 'z': return rows_mask(2, 4);
+        case 'g': case 'j': case 'p': case 'q': case 'y': return rows_mask(2, 5);
+        case 'f': return rows_mask(1, 5);
+        default: return rows_mask(2, 3);
+    }
+}
+
+struct join_rule {
+    unsigned rows;
+    int entry;
+    int exit;
+};
+
+constexpr join_rule rule_for(int index) {
+    if (index < SMALL_RAISED) {
+        const char c = static_cast<char>('a' + index - SMALL_BASE);
+        const bool high = c == 'b' || c == 'o' || c == 'v';
+        return {small_rows(c), 3, high ? 2 : 3};
+    }
+    if (index < CAPITAL) {
+        const char c = static_cast<char>('a' + index - SMALL_RAISED);
+        const bool high = c == 'b' || c == 'o';
+        return {small_rows(c), 2, high ? 2 : 3};
+    }
+    if (index < MARK) {
+        constexpr std::string_view entries = "ABD";
+        constexpr std::string_view none = "CEFKLOPQTZ";  // no outgoing stroke
+        constexpr std::string_view top = "UVW";          // leaves on row 0
+        const char c = static_cast<char>('A' + index - CAPITAL);
+        const unsigned rows = c == 'J' || c == 'Q' ? rows_mask(0, 4) : c == 'Y' ? rows_mask(0, 5) : rows_mask(0, 3);
+        const int exit = c == 'J' ? 2 : none.find(c) != std::string_view::npos ? -1
+                                      : top.find(c) != std::string_view::npos ? 0 : 3;
+        return {rows, entries.find(c) != std::string_view::npos ? 3 : -1, exit};
+    }
+    constexpr std::array<unsigned, 12> mark_rows{
+        rows_mask(0, 3),             // !
+        0b1011,                      // double quote
+        rows_mask(0, 3),             // #
+        rows_mask(0, 3),             // $
+        0b1011,                      // '
+        0b11000,                     // ,
+        0b1100,                      // -
+        0b1000,                      // .
+        0b1010,                      // :
+        0b11010,                     // ;
+        rows_mask(0, 3),             // ?
+        0b1011,                      // backquote
+    };
+    return {mark_rows[index - MARK], -1, -1};
+}
+
+constexpr bool stroke_char(char c) {
+    return c == ' ' || std::string_view("'(),-./<>X\\_`o|").find(c) != std::string_view::npos;
+}
+
+constexpr bool well_formed(const glyph& g, const join_rule& rule) {
+    unsigned drawn = 0;
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        const std::string_view row = g.rows[r];
+        if (row.empty()) {
+            if (g.indent[r] != 0) return false;
+            continue;
+        }
+        drawn |= 1u << r;
+        if (row.size() > 7 || g.indent[r] < 0 || g.indent[r] > 5) return false;
+        if (g.indent[r] + row.size() > 8) return false;
+        for (const char c : row) {
+            if (!stroke_char(c)) return false;
+        }
+    }
+    return drawn == rule.rows && g.entry_row == rule.entry && g.exit_row == rule.exit;
+}
+
+constexpr bool same_strokes(const glyph& x, const glyph& y) { return x.rows == y.rows && x.indent == y.indent; }
+
+// Index of the first glyph that breaks a rule, or -1.
+constexpr int first_bad_glyph(const std::array<glyph, GLYPH_COUNT>& t) {
+    for (int i = 0; i < GLYPH_COUNT; ++i) {
+        if (!well_formed(t[i], rule_for(i))) return i;
+    }
+    // Only a, b and h draw the same strokes whichever way they are entered.
+    for (int c = 0; c < 26; ++c) {
+        const bool shared = c == 'a' - 'a' || c == 'b' - 'a' || c == 'h' - 'a';
+        if (same_strokes(t[SMALL_BASE + c], t[SMALL_RAISED + c]) != shared) return SMALL_RAISED + c;
+    }
+    return -1;
+}
+static_assert(first_bad_glyph(TABLE) == -1, "a glyph breaks the font's rules");
+
+// The first glyphs ever drawn are fixed; later designs must not move them.
+constexpr bool is(const glyph& g, int entry, int exit, std::array<std::string_view, ROW_COUNT> rows,
+                  std::array<std::int8_t, ROW_COUNT> indent) {
+    return g.entry_row == entry && g.exit_row == exit && g.rows == rows && g.indent == indent;
+}
+static_assert(is(TABLE[SMALL_BASE + 0], 3, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(TABLE[SMALL_RAISED + 0], 2, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(TABLE[SMALL_BASE + 14], 3, 2, {"", "", "_", "(_)", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(TABLE[SMALL_RAISED + 14], 2, 2, {"", "", "___", "(_)", "", ""}, {0, 0, 0, 0, 0, 0}));
+static_assert(is(TABLE[SMALL_BASE + 1], 3, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
+static_assert(is(TABLE[SMALL_RAISED + 1], 2, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
+static_assert(is(TABLE[CAPITAL + 0], 3, 3, {"__", "/  )", "/--/", "/  (", "", ""}, {3, 2, 1, 0, 0, 0}));
+static_assert(is(TABLE[CAPITAL + 2], -1, -1, {"__", "/  )", "/", "(__/", "", ""}, {3, 2, 1, 0, 0, 0}));
+static_assert(is(TABLE[MARK + 7], -1, -1, {"", "", "", "o", "", ""}, {0, 0, 0, 0, 0, 0}));
+static_assert(is(TABLE[MARK + 1], -1, -1, {"o o", "' '", "", " ", "", ""}, {0, 0, 0, 1, 0, 0}));
 
 constexpr char_map build_map(bool raised) {
     char_map m{};
@@ -144,7 +898,7 @@ constexpr char_map build_map(bool raised) {
 
 }  // namespace
 
-constinit const std::array<glyph, GLYPH_COUNT> glyph_table = build_table();
+constinit const std::array<glyph, GLYPH_COUNT> glyph_table = TABLE;
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
 

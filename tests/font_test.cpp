@@ -1,0 +1,119 @@
+// How the glyph set joins in words, and a golden specimen of every glyph.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "script/render.hpp"
+#include "tests/process.hpp"
+
+namespace longhand {
+namespace {
+
+using rows6 = std::array<std::string, ROW_COUNT>;
+
+rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
+    block b;
+    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
+    return b.rows;
+}
+
+const glyph& base(char c) { return glyph_table[SMALL_BASE + (c - 'a')]; }
+const glyph& raised(char c) { return glyph_table[SMALL_RAISED + (c - 'a')]; }
+
+// With no tail, the last glyph of a text ends every row it draws in. Returns
+// the fill character just before its string in row r, or 0 when it has none.
+char fill_before_last(const rows6& rows, const glyph& last, int r) {
+    const std::string& row = rows[r];
+    const std::string_view s = last.rows[r];
+    if (row.size() < s.size() || row.compare(row.size() - s.size(), s.size(), s) != 0) return 0;
+    return row.size() > s.size() ? row[row.size() - s.size() - 1] : 0;
+}
+
+// Checks that `text` ends in glyph `last`, joined on row `join_row` only.
+void expect_last(std::string_view text, const glyph& last, int join_row) {
+    SCOPED_TRACE(std::string(text));
+    const rows6 rows = render(text, 1, 0);
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        if (last.rows[r].empty()) continue;
+        const char fill = fill_before_last(rows, last, r);
+        ASSERT_NE(fill, 0) << "row " << r << " does not end with the expected glyph";
+        EXPECT_EQ(fill, r == join_row ? '_' : ' ') << "row " << r;
+    }
+}
+
+TEST(joins, after_ab_every_small_letter_is_raised_and_joined_on_row_2) {
+    for (char c = 'a'; c <= 'z'; ++c) expect_last(std::string("ab") + c, raised(c), 2);
+}
+
+TEST(joins, base_v_raises_the_next_letter_and_raised_v_does_not) {
+    expect_last("va", raised('a'), 2);
+    expect_last("vv", raised('v'), 2);
+    expect_last("vva", base('a'), 3);
+    expect_last("vvv", base('v'), 3);
+}
+
+TEST(joins, capital_j_leaves_on_row_2) { expect_last("Ja", raised('a'), 2); }
+
+TEST(joins, capitals_a_b_d_take_a_join_and_others_do_not) {
+    expect_last("aA", glyph_table[CAPITAL + 0], 3);
+    expect_last("aB", glyph_table[CAPITAL + 1], 3);
+    expect_last("aD", glyph_table[CAPITAL + 3], 3);
+    expect_last("aE", glyph_table[CAPITAL + 4], -1);
+    expect_last("aH", glyph_table[CAPITAL + 7], -1);
+}
+
+TEST(joins, marks_take_no_join_and_end_the_stroke) {
+    // The raised marks' blank baseline takes up row 3, so nothing joins across.
+    for (const char* text : {"a-a", "a'a", "a\"a", "a`a", "a.a", "a,a", "a!a", "a?a"}) {
+        expect_last(text, base('a'), -1);
+    }
+}
+
+TEST(joins, a_top_row_exit_is_never_joined_but_stays_open) {
+    expect_last("Ua", base('a'), -1);
+    // The tail goes to a's baseline; row 0 keeps U's stroke as drawn.
+    EXPECT_EQ(render("Ua")[0], " _    _");
+
+    // l reaches row 0, so the open stroke of U is carried on towards it, by
+    // at most 5 columns and leaving the last 2 blank.
+    const struct {
+        int spacing;
+        const char* row0;
+    } cases[] = {
+        {1, " _    _  _"},
+        {3, " _    ___  _"},
+        {5, " _    _____  _"},
+        {9, " _    ______     _"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(render("Ul", c.spacing, 0)[0], c.row0) << "spacing " << c.spacing;
+}
+
+TEST(joins, underscores_and_tails_continue_the_exit_row) {
+    const rows6 rows = render("v_ o_", 1, 2);
+    // v leaves on row 2: its underscore and tail go there, not to the baseline.
+    EXPECT_EQ(rows[2].substr(0, 6), "  ___ ");
+    EXPECT_EQ(rows[3].substr(0, 3), "\\/ ");
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Any change to a glyph shows up here: regenerate with doc/make-specimen.sh.
+TEST(specimen, matches_the_committed_specimen_byte_for_byte) {
+    const std::string dir = LONGHAND_SOURCE_DIR "/doc/";
+    test::run_options opt;
+    opt.stdin_path = LONGHAND_SOURCE_DIR "/doc/specimen.in";
+    const test::run_result r = test::run_longhand({}, opt);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, read_file(dir + "specimen.txt"));
+}
+
+}  // namespace
+}  // namespace longhand
