@@ -2,11 +2,6 @@
 // what reaches standard output and standard error.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <string>
 #include <vector>
@@ -125,64 +120,6 @@ TEST_P(input_test, renders_each_chunk_as_a_block) {
 
 INSTANTIATE_TEST_SUITE_P(input_mode, input_test, testing::ValuesIn(input_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A failure on standard output is one line on standard error and status 1.
-void expect_write_error(const run_result& r, const std::string& reason) {
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, prog() + ": write error: " + reason + "\n");
-}
-
-TEST(output_faults, dev_full_is_a_write_error) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
-    run_options opt;
-    opt.out = stdout_kind::DEV_FULL;
-    expect_write_error(run_longhand({"hello"}, opt), std::strerror(ENOSPC));
-    opt.input = "ab\ncd\n";
-    expect_write_error(run_longhand({}, opt), std::strerror(ENOSPC));
-}
-
-TEST(output_faults, closed_stdout_is_a_write_error) {
-    run_options opt;
-    opt.out = stdout_kind::CLOSED;
-    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EBADF));
-}
-
-TEST(output_faults, closed_pipe_with_sigpipe_ignored_is_a_write_error) {
-    run_options opt;
-    opt.out = stdout_kind::NO_READER;
-    opt.ignore_sigpipe = true;
-    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EPIPE));
-}
-
-TEST(output_faults, closed_pipe_ends_the_program_quietly) {
-    run_options opt;
-    opt.out = stdout_kind::NO_READER;
-    const run_result r = run_longhand({"hello"}, opt);
-    EXPECT_EQ(r.status, 128 + SIGPIPE);
-    EXPECT_EQ(r.err, "");
-}
-
-TEST(input_faults, a_directory_as_stdin_is_a_read_error) {
-    run_options opt;
-    opt.stdin_path = "/";
-    const run_result r = run_longhand({"-t", "2"}, opt);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, prog() + ": read error: " + std::strerror(EISDIR) + "\n");
-}
-
-TEST(memory_faults, huge_letter_spacing_under_a_memory_limit_is_reported) {
-#if LONGHAND_SANITIZED
-    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
-#else
-    run_options opt;
-    opt.address_space = rlim_t{256} << 20;
-    const run_result r = run_longhand({"-i", "2147483647", "ab", "cd"}, opt);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, prog() + ": out of memory\n");
-#endif
-}
 
 }  // namespace
 }  // namespace longhand::test

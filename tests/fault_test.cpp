@@ -1,0 +1,255 @@
+// Faults on the standard streams and in memory, large streams, and hostile
+// input: longhand must report failures, never crash, hang or lose input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/input.hpp"
+#include "script/render.hpp"
+#include "tests/process.hpp"
+
+namespace longhand::test {
+namespace {
+
+std::string prog() { return longhand_path(); }
+
+std::string block_of(std::string_view text, const settings& s = {}) {
+    block b;
+    EXPECT_EQ(render_rows(text, s, b), render_status::OK);
+    std::string all;
+    for (const auto& row : b.rows) all += row + '\n';
+    return all;
+}
+
+// What input mode must print for `input`: one block per chunk of at most 254
+// bytes that ends after a newline.
+std::string blocks_of_input(std::string_view input, const settings& s = {}) {
+    std::string all;
+    while (!input.empty()) {
+        std::size_t n = std::min<std::size_t>(input.size(), cli::MAX_CHUNK);
+        const std::size_t nl = input.substr(0, n).find('\n');
+        if (nl != std::string_view::npos) n = nl + 1;
+        all += block_of(input.substr(0, n), s);
+        input.remove_prefix(n);
+    }
+    return all;
+}
+
+// A failure on standard output is one line on standard error and status 1.
+void expect_write_error(const run_result& r, const std::string& reason) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, prog() + ": write error: " + reason + "\n");
+}
+
+TEST(output_faults, dev_full_is_a_write_error) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
+    run_options opt;
+    opt.out = stdout_kind::DEV_FULL;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(ENOSPC));
+    opt.input = "ab\ncd\n";
+    expect_write_error(run_longhand({}, opt), std::strerror(ENOSPC));
+}
+
+TEST(output_faults, closed_stdout_is_a_write_error) {
+    run_options opt;
+    opt.out = stdout_kind::CLOSED;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EBADF));
+}
+
+TEST(output_faults, closed_pipe_with_sigpipe_ignored_is_a_write_error) {
+    run_options opt;
+    opt.out = stdout_kind::NO_READER;
+    opt.ignore_sigpipe = true;
+    expect_write_error(run_longhand({"hello"}, opt), std::strerror(EPIPE));
+}
+
+TEST(output_faults, closed_pipe_ends_the_program_quietly) {
+    run_options opt;
+    opt.out = stdout_kind::NO_READER;
+    const run_result r = run_longhand({"hello"}, opt);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(input_faults, a_directory_as_stdin_is_a_read_error) {
+    run_options opt;
+    opt.stdin_path = "/";
+    const run_result r = run_longhand({"-t", "2"}, opt);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, prog() + ": read error: " + std::strerror(EISDIR) + "\n");
+}
+
+TEST(memory_faults, huge_letter_spacing_under_a_memory_limit_is_reported) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#else
+    run_options opt;
+    opt.address_space = rlim_t{256} << 20;
+    const run_result r = run_longhand({"-i", "2147483647", "ab", "cd"}, opt);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, prog() + ": out of memory\n");
+#endif
+}
+
+// A read error after some input: the chunks before it are out, then the error.
+// The fake writer swaps a directory in under the stream once the first block is
+// written, so the next read fails.
+int stream_fd = -1;
+int directory_fd = -1;
+std::string captured;
+
+ssize_t capture_then_break_input(int, const void* data, std::size_t size) {
+    captured.append(static_cast<const char*>(data), size);
+    if (std::count(captured.begin(), captured.end(), '\n') == ROW_COUNT) dup2(directory_fd, stream_fd);
+    return static_cast<ssize_t>(size);
+}
+
+TEST(input_faults, a_read_error_comes_after_the_chunks_read_before_it) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    ASSERT_EQ(write(p[1], "ab\n", 3), 3);
+    directory_fd = open("/", O_RDONLY);
+    ASSERT_GE(directory_fd, 0);
+    stream_fd = p[0];
+    std::FILE* in = fdopen(p[0], "r");
+    ASSERT_NE(in, nullptr);
+    captured.clear();
+    block b;
+    const cli::input_result r = cli::render_input(in, settings{}, b, capture_then_break_input);
+    EXPECT_EQ(r.status, cli::input_status::READ_ERROR);
+    EXPECT_EQ(r.error, EISDIR);
+    EXPECT_EQ(captured, block_of("ab\n"));
+    std::fclose(in);
+    close(p[1]);
+    close(directory_fd);
+}
+
+// Input of any size streams through in constant memory.
+TEST(large_input, a_hundred_megabytes_through_a_pipe_in_constant_memory) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers keep freed memory in quarantine";
+#else
+    const std::string line =
+        "Pack my box with five dozen liquor jugs! The quick brown fox jumps over the lazy dog.\n";
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += line;
+    const std::size_t lines_per_piece = piece.size() / line.size();
+    const std::size_t pieces = (100u << 20) / piece.size() + 1;
+    std::size_t sent = 0;
+    run_options opt;
+    opt.keep_output = false;
+    opt.input_source = [&](std::string& next) {
+        if (sent == pieces) return false;
+        next = piece;
+        ++sent;
+        return true;
+    };
+    const run_result r = run_longhand({}, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out_newlines, pieces * lines_per_piece * ROW_COUNT);
+    EXPECT_EQ(r.out_bytes, pieces * lines_per_piece * block_of(line).size());
+    EXPECT_LT(r.max_rss_kib, 16 * 1024) << "peak resident memory in KiB";
+#endif
+}
+
+TEST(large_input, a_one_megabyte_message_in_memory_proportional_to_its_output) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers change memory use";
+#else
+    // Many words: one argument may not be longer than 128 KiB on some systems.
+    const std::string word(99, 'm');
+    const std::vector<std::string> words(10000, word);
+    std::string message;
+    for (const auto& w : words) message += (message.empty() ? "" : " ") + w;
+    run_options opt;
+    const run_result r = run_longhand(words, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, block_of(message));
+    EXPECT_LT(static_cast<std::size_t>(r.max_rss_kib) * 1024, 3 * r.out_bytes + (8u << 20));
+#endif
+}
+
+struct hostile_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+};
+
+std::vector<hostile_case> hostile_cases() {
+    std::string every_byte_everywhere;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        every_byte_everywhere += std::string(1, c) + "ab\n" + "a" + c + "b\n" + "ab" + c + "\n";
+    }
+    std::string all_bytes_in_one_run;
+    for (int b = 255; b >= 0; --b) all_bytes_in_one_run += static_cast<char>(b);
+    std::string mixed_long;
+    for (int i = 0; i < 5000; ++i) mixed_long += static_cast<char>("Ab_ o9\x80\xff"[i % 8]);
+    return {
+        {"every_byte_first_middle_last", {}, every_byte_everywhere},
+        {"every_byte_in_one_run", {"-i", "0", "-t", "7"}, all_bytes_in_one_run},
+        {"very_long_line", {}, std::string(100000, 'w') + "\n"},
+        {"very_long_mixed_line", {"-i3"}, mixed_long},
+        {"only_spaces", {}, std::string(1000, ' ') + "\n" + std::string(3, ' ')},
+        {"only_underscores", {"-t9"}, std::string(600, '_') + "\n_\n"},
+        {"underscores_after_letters", {}, "a" + std::string(500, '_') + "\no" + std::string(300, '_')},
+        {"nuls", {}, std::string("\0\0a\0b\n\0\n", 8) + std::string(300, '\0')},
+        {"carriage_returns_and_tabs", {}, "a\r\nb\tc\r\n\r"},
+    };
+}
+
+class hostile_test : public testing::TestWithParam<hostile_case> {};
+
+TEST_P(hostile_test, renders_every_chunk_without_error) {
+    const hostile_case& c = GetParam();
+    settings s;
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+        // The cases use only -iN/-tN or "-i N" forms with small values.
+        const std::string& a = c.args[k];
+        const std::string v = a.size() > 2 ? a.substr(2) : c.args[++k];
+        (a[1] == 'i' ? s.letter_spacing : s.tail_length) = std::stoi(v);
+    }
+    run_options opt;
+    opt.input = c.input;
+    const run_result r = run_longhand(c.args, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, blocks_of_input(c.input, s));
+}
+
+INSTANTIATE_TEST_SUITE_P(input_mode, hostile_test, testing::ValuesIn(hostile_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(hostile_messages, a_hundred_thousand_words) {
+    const std::vector<std::string> words(100000, "a");
+    std::string message = "a";
+    for (std::size_t k = 1; k < words.size(); ++k) message += " a";
+    const run_result r = run_longhand(words);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, block_of(message));
+}
+
+TEST(hostile_messages, every_byte_but_nul_in_a_message) {
+    std::string message;
+    for (int b = 1; b < 256; ++b) {
+        message += static_cast<char>(b);  // starts with byte 1, so never an option
+    }
+    const run_result r = run_longhand({message, message});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, block_of(message + " " + message));
+}
+
+}  // namespace
+}  // namespace longhand::test
