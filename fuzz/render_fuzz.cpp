@@ -1,5 +1,6 @@
 // Fuzzes the renderer core. The first two bytes pick the letter spacing and
 // the tail length (0 to 255 each); the rest is the text.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,10 +17,14 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-block render(std::string_view text, const settings& s) {
+using rows6 = std::array<std::string, longhand::ROW_COUNT>;
+
+rows6 render(std::string_view text, const settings& s) {
     block b;
     require(longhand::render_rows(text, s, b) == longhand::render_status::OK);
-    return b;
+    rows6 rows;
+    for (int r = 0; r < longhand::ROW_COUNT; ++r) rows[r] = b.row(r);
+    return rows;
 }
 
 bool allowed(char c) {
@@ -45,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const settings s{data[0], data[1]};
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    const block rows = render(text, s);
-    for (const auto& row : rows.rows) {
+    const rows6 rows = render(text, s);
+    for (const auto& row : rows) {
         for (const char c : row) require(allowed(c));
     }
 
@@ -54,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written.clear();
     require(longhand::render_line(text, s, scratch, capture).status == longhand::render_status::OK);
     std::string expected;
-    for (const auto& row : rows.rows) expected += row + '\n';
+    for (const auto& row : rows) expected += row + '\n';
     require(written == expected);
 
     // Characters without a glyph leave no trace.
@@ -62,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : text) {
         if (has_glyph_or_effect(c)) kept += c;
     }
-    require(render(kept, s).rows == rows.rows);
+    require(render(kept, s) == rows);
 
     // The top bit of a byte is ignored.
     std::string flipped(text);
     for (char& c : flipped) c = static_cast<char>(c ^ 0x80);
-    require(render(flipped, s).rows == rows.rows);
+    require(render(flipped, s) == rows);
 
     // Without spaces there is one tail, at the end: -t 1 adds one `_` to at
     // most one row and changes nothing else.
@@ -75,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : kept) {
         if ((c & 0x7F) != ' ') word += c;
     }
-    const block t0 = render(word, settings{s.letter_spacing, 0});
-    const block t1 = render(word, settings{s.letter_spacing, 1});
+    const rows6 t0 = render(word, settings{s.letter_spacing, 0});
+    const rows6 t1 = render(word, settings{s.letter_spacing, 1});
     int longer = 0;
     for (int r = 0; r < longhand::ROW_COUNT; ++r) {
-        if (t1.rows[r] == t0.rows[r]) continue;
-        require(t1.rows[r] == t0.rows[r] + '_');
+        if (t1[r] == t0[r]) continue;
+        require(t1[r] == t0[r] + '_');
         ++longer;
     }
     require(longer <= 1);

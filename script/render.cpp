@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 
 namespace longhand {
 namespace {
@@ -10,25 +12,93 @@ namespace {
 // Never let a huge letter spacing reserve memory a short line will not use;
 // longer rows simply grow.
 constexpr std::size_t MAX_START_RESERVE = 64 * 1024;
+// Far beyond any row that memory could hold; keeps all column arithmetic
+// inside 64 bits.
+constexpr std::size_t MAX_ROW = std::size_t{1} << 48;
+// Some systems refuse a single write larger than SSIZE_MAX.
 constexpr std::size_t MAX_WRITE = std::size_t{1} << 30;
 
+void grow(block& b, int r, std::size_t needed) {
+    if (needed > MAX_ROW) throw std::length_error("row too long");
+    const std::size_t capacity = std::max({needed, b.capacity[r] * 2, std::size_t{256}});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (b.size[r] != 0) std::memcpy(data.get(), b.data[r].get(), b.size[r]);
+    b.data[r] = std::move(data);
+    b.capacity[r] = capacity;
+}
+
+// Lengthens row r by n bytes and returns where they go.
+char* extend(block& b, int r, std::size_t n) {
+    const std::size_t needed = b.size[r] + n;
+    if (needed > b.capacity[r]) grow(b, r, needed);
+    char* at = b.data[r].get() + b.size[r];
+    b.size[r] = needed;
+    return at;
+}
+
+std::size_t count(std::int64_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// The glyphs as the placement loop wants them: only the rows they draw, each
+// string padded to 8 bytes so that it is copied with one fixed-size move.
+struct drawn_row {
+    int row;
+    int indent;
+    std::size_t size;
+    char text[8];
+};
+struct placed_glyph {
+    int count;
+    int entry_row;
+    int exit_row;
+    std::array<drawn_row, ROW_COUNT> rows;
+};
+
+std::array<placed_glyph, GLYPH_COUNT> make_placed_glyphs() {
+    std::array<placed_glyph, GLYPH_COUNT> out{};
+    for (int k = 0; k < GLYPH_COUNT; ++k) {
+        const glyph& g = glyph_table[k];
+        placed_glyph& p = out[k];
+        p.entry_row = g.entry_row;
+        p.exit_row = g.exit_row;
+        for (int r = 0; r < ROW_COUNT; ++r) {
+            const std::string_view text = g.rows[r].substr(0, 8);
+            if (text.empty()) continue;
+            drawn_row& d = p.rows[p.count++];
+            d = {r, g.indent[r], text.size(), {}};
+            std::memcpy(d.text, text.data(), text.size());
+        }
+    }
+    return out;
+}
+
+const std::array<placed_glyph, GLYPH_COUNT> PLACED = make_placed_glyphs();
+
+// Fixed-size moves write up to this many bytes past a row's new end.
+constexpr std::size_t SLACK = 16;
+constexpr char UNDERSCORES[8] = {'_', '_', '_', '_', '_', '_', '_', '_'};
+constexpr char SPACES[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// Writes n copies of c at `at`; short runs are one 8-byte move.
+char* fill(char* at, char c, std::size_t n) {
+    if (n <= 8) {
+        std::memcpy(at, c == '_' ? UNDERSCORES : SPACES, 8);
+    } else {
+        std::memset(at, c, n);
+    }
+    return at + n;
+}
+
 struct line_state {
-    std::array<std::string, ROW_COUNT>& row_buf;  // row_len is row_buf[i].size()
+    block& rows;  // row_buf, and row_len as rows.size
     std::array<bool, ROW_COUNT> stroke_open{};
     int prev_exit_row = -1;
     std::int64_t pending_gap = 0;
     bool first_glyph = true;
 };
 
-std::int64_t row_len(const line_state& st, int row) {
-    return static_cast<std::int64_t>(st.row_buf[row].size());
-}
+std::int64_t row_len(const line_state& st, int row) { return static_cast<std::int64_t>(st.rows.size[row]); }
 
-void append(std::string& row, std::int64_t count, char c) {
-    if (count > 0) row.append(static_cast<std::size_t>(count), c);
-}
-
-void place_glyph(line_state& st, const glyph& g, const settings& s) {
+void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
     std::int64_t origin;
     if (st.first_glyph) {
         // Every row is still empty: only the owed word gaps move the glyph.
@@ -38,25 +108,26 @@ void place_glyph(line_state& st, const glyph& g, const settings& s) {
         // Just past the longest of the rows the glyph draws in; rows it leaves
         // empty do not hold it back.
         std::int64_t m = ORIGIN_FLOOR;
-        for (int k = 0; k < ROW_COUNT; ++k) {
-            if (!g.rows[k].empty()) m = std::max(m, row_len(st, k) - g.indent[k]);
-        }
+        for (int k = 0; k < g.count; ++k) m = std::max(m, row_len(st, g.rows[k].row) - g.rows[k].indent);
         origin = m + st.pending_gap + s.letter_spacing;
     }
 
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        if (g.rows[i].empty()) continue;
-        std::string& row = st.row_buf[i];
-        std::int64_t n = origin + g.indent[i] - row_len(st, i);
-        if (st.stroke_open[i]) {
-            // Carry the open stroke on, but leave pending_gap + 2 columns blank.
-            const std::int64_t ext = std::clamp<std::int64_t>(n - (st.pending_gap + 2), 0, MAX_STROKE_EXTENSION);
-            append(row, ext, '_');
-            n -= ext;
-        }
+    for (int k = 0; k < g.count; ++k) {
+        const drawn_row& d = g.rows[k];
+        const int i = d.row;
+        const std::int64_t n = origin + d.indent - row_len(st, i);
+        // An open stroke is carried on, but pending_gap + 2 columns stay blank.
+        const std::size_t ext =
+            st.stroke_open[i] ? count(std::clamp<std::int64_t>(n - (st.pending_gap + 2), 0, MAX_STROKE_EXTENSION))
+                              : 0;
+        const std::size_t gap = count(n) - ext;
+        const std::size_t added = ext + gap + d.size;
+        char* const start = extend(st.rows, i, added + SLACK);
         const bool join = i == st.prev_exit_row && i == g.entry_row;
-        append(row, n, join ? '_' : ' ');
-        row.append(g.rows[i]);
+        char* at = fill(start, '_', ext);
+        at = fill(at, join ? '_' : ' ', gap);
+        std::memcpy(at, d.text, 8);
+        st.rows.size[i] -= SLACK;  // the slack was only room to write in
         st.stroke_open[i] = i == g.exit_row;
     }
     st.prev_exit_row = g.exit_row;
@@ -64,7 +135,7 @@ void place_glyph(line_state& st, const glyph& g, const settings& s) {
 }
 
 void append_tail(line_state& st, std::int64_t n) {
-    if (st.prev_exit_row >= 0 && n > 0) append(st.row_buf[st.prev_exit_row], n, '_');
+    if (st.prev_exit_row >= 0 && n > 0) std::memset(extend(st.rows, st.prev_exit_row, count(n)), '_', count(n));
 }
 
 void render(std::string_view text, const settings& s, line_state& st) {
@@ -73,7 +144,7 @@ void render(std::string_view text, const settings& s, line_state& st) {
         const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) {
-            place_glyph(st, glyph_table[code], s);
+            place_glyph(st, PLACED[code], s);
         } else if (code == CODE_UNDERLINE) {
             // The exit row stays, so the next small letter keeps its variant.
             append_tail(st, 1);
@@ -94,23 +165,22 @@ render_status render_rows(std::string_view text, const settings& s, block& out) 
         const auto per_char = static_cast<std::uint64_t>(std::max<std::int32_t>(s.letter_spacing, 0)) + 10;
         const auto wanted = per_char * std::max<std::uint64_t>(text.size(), 1);
         const auto reserve = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, MAX_START_RESERVE));
-        for (auto& row : out.rows) {
-            row.clear();
-            row.reserve(reserve);
+        for (int r = 0; r < ROW_COUNT; ++r) {
+            out.size[r] = 0;
+            if (out.capacity[r] < reserve) grow(out, r, reserve);
         }
-        line_state st{out.rows};
+        line_state st{out};
         render(text, s, st);
         return render_status::OK;
     } catch (const std::exception&) {
-        // bad_alloc, or length_error for a row past what a string can hold.
+        // bad_alloc, or length_error for a row no memory could hold.
         return render_status::OUT_OF_MEMORY;
     }
 }
 
 write_result write_all(int fd, const char* data, std::size_t size, write_fn writer) noexcept {
     while (size > 0) {
-        // Some systems refuse a single write larger than SSIZE_MAX.
-        const ssize_t k = writer(fd, data, std::min<std::size_t>(size, MAX_WRITE));
+        const ssize_t k = writer(fd, data, std::min(size, MAX_WRITE));
         if (k < 0) {
             if (errno == EINTR) continue;
             return {render_status::WRITE_ERROR, errno};
@@ -125,13 +195,18 @@ write_result write_all(int fd, const char* data, std::size_t size, write_fn writ
 write_result render_line(std::string_view text, const settings& s, block& scratch, write_fn writer) noexcept {
     if (render_rows(text, s, scratch) != render_status::OK) return {render_status::OUT_OF_MEMORY, ENOMEM};
     try {
-        for (auto& row : scratch.rows) row.push_back('\n');
+        // Room for the newline, so that each row goes out in one write.
+        for (int r = 0; r < ROW_COUNT; ++r) {
+            if (scratch.size[r] == scratch.capacity[r]) grow(scratch, r, scratch.size[r] + 1);
+        }
     } catch (const std::exception&) {
         return {render_status::OUT_OF_MEMORY, ENOMEM};
     }
-    for (const auto& row : scratch.rows) {
-        const write_result r = write_all(STDOUT_FILENO, row.data(), row.size(), writer);
-        if (r.status != render_status::OK) return r;
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        char* row = scratch.data[r].get();
+        row[scratch.size[r]] = '\n';
+        const write_result w = write_all(STDOUT_FILENO, row, scratch.size[r] + 1, writer);
+        if (w.status != render_status::OK) return w;
     }
     return {};
 }

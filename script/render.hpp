@@ -3,7 +3,7 @@
 //
 //   longhand::block b;
 //   if (longhand::render_rows("Hello", {}, b) == longhand::render_status::OK)
-//       for (const auto& row : b.rows) std::puts(row.c_str());
+//       for (int r = 0; r < longhand::ROW_COUNT; ++r) std::cout << b.row(r) << '\n';
 //
 // render_rows touches no file descriptor and no global state, so it may be
 // called from any thread with its own block. render_line is the thin layer the
@@ -17,7 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "script/font.hpp"
@@ -33,10 +33,16 @@ struct settings {
     std::int32_t tail_length = 1;     // `_` added to the open stroke at each word end
 };
 
-// The rows of one block, without newlines. One byte is one column; trailing
-// spaces are part of the output. Reusing a block across calls keeps its memory.
+// The rows of one block, without newlines: row(0) is the top row. One byte is
+// one column, and trailing spaces are part of the output. A block is reusable:
+// rendering into it again keeps its memory, so a loop over many lines does not
+// allocate once the rows have grown.
 struct block {
-    std::array<std::string, ROW_COUNT> rows;
+    std::string_view row(int r) const noexcept { return {data[r].get(), size[r]}; }
+
+    std::array<std::unique_ptr<char[]>, ROW_COUNT> data;
+    std::array<std::size_t, ROW_COUNT> size{};
+    std::array<std::size_t, ROW_COUNT> capacity{};
 };
 
 enum class render_status {

@@ -16,7 +16,7 @@ std::string block_of(std::string_view text, int spacing = 1, int tail = 1) {
     block b;
     EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
     std::string all;
-    for (const auto& row : b.rows) all += row + '\n';
+    for (int r = 0; r < ROW_COUNT; ++r) (all += b.row(r)) += '\n';
     return all;
 }
 

@@ -24,7 +24,7 @@ std::string block_of(std::string_view text, const settings& s = {}) {
     block b;
     EXPECT_EQ(render_rows(text, s, b), render_status::OK);
     std::string all;
-    for (const auto& row : b.rows) all += row + '\n';
+    for (int r = 0; r < ROW_COUNT; ++r) (all += b.row(r)) += '\n';
     return all;
 }
 

@@ -16,7 +16,9 @@ using rows6 = std::array<std::string, ROW_COUNT>;
 rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
     block b;
     EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
-    return b.rows;
+    rows6 rows;
+    for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
+    return rows;
 }
 
 const glyph& base(char c) { return glyph_table[SMALL_BASE + (c - 'a')]; }

@@ -15,7 +15,9 @@ using rows6 = std::array<std::string, ROW_COUNT>;
 rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
     block b;
     EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
-    return b.rows;
+    rows6 rows;
+    for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
+    return rows;
 }
 
 struct row_case {
@@ -86,7 +88,8 @@ TEST(rows, a_reused_block_gives_the_same_rows_as_a_fresh_one) {
     block b;
     ASSERT_EQ(render_rows("oC oC oC oC oC", settings{3, 2}, b), render_status::OK);
     ASSERT_EQ(render_rows("ab", settings{}, b), render_status::OK);
-    EXPECT_EQ(b.rows, render("ab"));
+    const rows6 fresh = render("ab");
+    for (int r = 0; r < ROW_COUNT; ++r) EXPECT_EQ(b.row(r), fresh[r]);
 }
 
 // The row writer against a fake write(2).

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Benchmarks longhand as a whole process and its renderer core alone, and
+# prints a table. Usage: bench/run.sh   (RUNS=n sets the runs per figure)
+#
+# A comparison with figlet's script font runs only when figlet is installed
+# and LONGHAND_BENCH_FIGLET=1 is set; this script never installs it.
+set -eu
+cd "$(dirname "$0")/.."
+runs=${RUNS:-5}
+b=build-bench
+
+cmake --preset bench > /dev/null
+cmake --build --preset bench > /dev/null
+
+corpus=$b/corpus.txt
+output=$b/output.txt
+"$b/bench/bench_make_corpus" 10000000 > "$corpus"
+"$b/longhand" < "$corpus" > "$output"
+bytes=$(wc -c < "$corpus")
+
+measure() { "$b/bench/bench_measure" "$@"; }
+mb_per_s() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.1f", b / s / 1e6 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1; lh_kib=$2
+set -- $(measure "$runs" "$output" /dev/null "$b/bench/bench_floor"); fl_s=$1; fl_kib=$2
+set -- $(measure 300 /dev/null /dev/null "$b/longhand" Hello); st_s=$1; st_kib=$2
+set -- $(measure 300 /dev/null /dev/null /bin/true); tr_s=$1; tr_kib=$2
+
+echo
+echo "corpus: $bytes bytes of text in $(wc -l < "$corpus") lines; output $(wc -c < "$output") bytes; median of $runs runs"
+echo
+echo "| run | median time | throughput | peak memory | ratio |"
+echo "|---|---|---|---|---|"
+echo "| longhand < corpus | ${lh_s} s | $(mb_per_s "$lh_s") MB/s | $(mib "$lh_kib") MiB | $(ratio "$lh_s" "$fl_s") x floor |"
+echo "| floor: output copied, one write per row | ${fl_s} s | $(mb_per_s "$fl_s") MB/s | $(mib "$fl_kib") MiB | 1.00 |"
+if [ "${LONGHAND_BENCH_FIGLET:-0}" = 1 ] && command -v figlet > /dev/null; then
+  set -- $(measure "$runs" "$corpus" /dev/null figlet -f script -w 100000); fg_s=$1; fg_kib=$2
+  echo "| figlet -f script -w 100000 < corpus | ${fg_s} s | $(mb_per_s "$fg_s") MB/s | $(mib "$fg_kib") MiB | longhand is $(ratio "$fg_s" "$lh_s") x faster |"
+else
+  echo "| figlet -f script | not run (set LONGHAND_BENCH_FIGLET=1 with figlet installed) | | | |"
+fi
+echo "| longhand Hello | $(awk -v s="$st_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$st_kib") MiB | $(ratio "$st_s" "$tr_s") x /bin/true |"
+echo "| /bin/true | $(awk -v s="$tr_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$tr_kib") MiB | 1.00 |"
+echo
+echo "Renderer core alone (no file descriptors), 254-byte lines:"
+echo
+echo "| case | ns per input byte |"
+echo "|---|---|"
+"$b/bench/render_bench" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
+  awk -F, '/^"?[a-z_]+"?,/ { gsub(/"/, "", $1); printf "| %s | %.1f |\n", $1, 1e9 / $6 }'
