@@ -186,17 +186,17 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     t[SMALL_BASE + 9] = G(3, 3,
         "",
         "",
-        "   .",
-        "  /",
-        " /",
+        " .",
+        " |",
+        " |",
         "_/");
     // j, raised
     t[SMALL_RAISED + 9] = G(2, 3,
         "",
         "",
-        "_  .",
-        "  /",
-        " /",
+        "_.",
+        " |",
+        " |",
         "_/");
     // k, base
     t[SMALL_BASE + 10] = G(3, 3,
@@ -394,7 +394,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     t[SMALL_BASE + 22] = G(3, 3,
         "",
         "",
-        "  . .",
+        " ",
         "(_(_/",
         "",
         "");
@@ -402,7 +402,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     t[SMALL_RAISED + 22] = G(2, 3,
         "",
         "",
-        "_. . .",
+        "_",
         " (_(_/",
         "",
         "");
