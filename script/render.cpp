@@ -21,7 +21,7 @@ constexpr std::size_t MAX_WRITE = std::size_t{1} << 30;
 void grow(block& b, int r, std::size_t needed) {
     if (needed > MAX_ROW) throw std::length_error("row too long");
     const std::size_t capacity = std::max({needed, b.capacity[r] * 2, std::size_t{256}});
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::unique_ptr<char[]> data(new char[capacity]);  // left uninitialised: every byte is written before use
     if (b.size[r] != 0) std::memcpy(data.get(), b.data[r].get(), b.size[r]);
     b.data[r] = std::move(data);
     b.capacity[r] = capacity;
