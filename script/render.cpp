@@ -27,13 +27,10 @@ void grow(block& b, int r, std::size_t needed) {
     b.capacity[r] = capacity;
 }
 
-// Lengthens row r by n bytes and returns where they go.
-char* extend(block& b, int r, std::size_t n) {
-    const std::size_t needed = b.size[r] + n;
-    if (needed > b.capacity[r]) grow(b, r, needed);
-    char* at = b.data[r].get() + b.size[r];
-    b.size[r] = needed;
-    return at;
+// Where row r goes on, with room for n more bytes.
+char* room(block& b, int r, std::size_t n) {
+    if (b.size[r] + n > b.capacity[r]) grow(b, r, b.size[r] + n);
+    return b.data[r].get() + b.size[r];
 }
 
 std::size_t count(std::int64_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
@@ -89,7 +86,7 @@ char* fill(char* at, char c, std::size_t n) {
 }
 
 struct line_state {
-    block& rows;  // row_buf, and row_len as rows.size
+    block& rows;  // row_buf, with row_len as rows.size
     std::array<bool, ROW_COUNT> stroke_open{};
     int prev_exit_row = -1;
     std::int64_t pending_gap = 0;
@@ -122,12 +119,11 @@ void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
                               : 0;
         const std::size_t gap = count(n) - ext;
         const std::size_t added = ext + gap + d.size;
-        char* const start = extend(st.rows, i, added + SLACK);
         const bool join = i == st.prev_exit_row && i == g.entry_row;
-        char* at = fill(start, '_', ext);
+        char* at = fill(room(st.rows, i, added + SLACK), '_', ext);
         at = fill(at, join ? '_' : ' ', gap);
         std::memcpy(at, d.text, 8);
-        st.rows.size[i] -= SLACK;  // the slack was only room to write in
+        st.rows.size[i] += added;
         st.stroke_open[i] = i == g.exit_row;
     }
     st.prev_exit_row = g.exit_row;
@@ -135,7 +131,10 @@ void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
 }
 
 void append_tail(line_state& st, std::int64_t n) {
-    if (st.prev_exit_row >= 0 && n > 0) std::memset(extend(st.rows, st.prev_exit_row, count(n)), '_', count(n));
+    if (st.prev_exit_row < 0 || n <= 0) return;
+    const int r = st.prev_exit_row;
+    std::memset(room(st.rows, r, count(n)), '_', count(n));
+    st.rows.size[r] += count(n);
 }
 
 void render(std::string_view text, const settings& s, line_state& st) {
@@ -196,16 +195,12 @@ write_result render_line(std::string_view text, const settings& s, block& scratc
     if (render_rows(text, s, scratch) != render_status::OK) return {render_status::OUT_OF_MEMORY, ENOMEM};
     try {
         // Room for the newline, so that each row goes out in one write.
-        for (int r = 0; r < ROW_COUNT; ++r) {
-            if (scratch.size[r] == scratch.capacity[r]) grow(scratch, r, scratch.size[r] + 1);
-        }
+        for (int r = 0; r < ROW_COUNT; ++r) *room(scratch, r, 1) = '\n';
     } catch (const std::exception&) {
         return {render_status::OUT_OF_MEMORY, ENOMEM};
     }
     for (int r = 0; r < ROW_COUNT; ++r) {
-        char* row = scratch.data[r].get();
-        row[scratch.size[r]] = '\n';
-        const write_result w = write_all(STDOUT_FILENO, row, scratch.size[r] + 1, writer);
+        const write_result w = write_all(STDOUT_FILENO, scratch.data[r].get(), scratch.size[r] + 1, writer);
         if (w.status != render_status::OK) return w;
     }
     return {};
