@@ -339,7 +339,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "",
         "_,",
-        " _)",
+        "/_)",
         "",
         "");
     // t, base
@@ -688,10 +688,10 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "");
     // $
     t[MARK + 3] = G(-1, -1,
-        "  _/_",
-        " (/ `",
-        "  /\\",
-        "(_/_)",
+        "   _/_",
+        "  (/  `",
+        "   X",
+        "(_/_/",
         "",
         "");
     // '
