@@ -178,8 +178,8 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     t[SMALL_RAISED + 8] = G(2, 3,
         "",
         "",
-        "_.",
-        " |",
+        "_ .",
+        "  |",
         "",
         "");
     // j, base
@@ -194,10 +194,10 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     t[SMALL_RAISED + 9] = G(2, 3,
         "",
         "",
-        "_.",
-        " |",
-        " |",
-        "_/");
+        "_ .",
+        "  |",
+        "  |",
+        " _/");
     // k, base
     t[SMALL_BASE + 10] = G(3, 3,
         "",
