@@ -49,4 +49,4 @@ echo
 echo "| case | ns per input byte |"
 echo "|---|---|"
 "$b/bench/render_bench" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
-  awk -F, '/^"?[a-z_]+"?,/ { gsub(/"/, "", $1); printf "| %s | %.1f |\n", $1, 1e9 / $6 }'
+  awk -F, '/^"[a-z_]+",/ { gsub(/"/, "", $1); printf "| %s | %.1f |\n", $1, 1e9 / $6 }'

@@ -47,6 +47,8 @@ struct placed_glyph {
     int count;
     int entry_row;
     int exit_row;
+    unsigned drawn;      // bit r: the glyph draws in row r
+    unsigned opens;      // the drawn rows whose stroke it leaves open
     std::array<drawn_row, ROW_COUNT> rows;
 };
 
@@ -63,6 +65,8 @@ std::array<placed_glyph, GLYPH_COUNT> make_placed_glyphs() {
             drawn_row& d = p.rows[p.count++];
             d = {r, g.indent[r], text.size(), {}};
             std::memcpy(d.text, text.data(), text.size());
+            p.drawn |= 1u << r;
+            if (r == g.exit_row) p.opens |= 1u << r;
         }
     }
     return out;
@@ -87,7 +91,7 @@ char* fill(char* at, char c, std::size_t n) {
 
 struct line_state {
     block& rows;  // row_buf, with row_len as rows.size
-    std::array<bool, ROW_COUNT> stroke_open{};
+    unsigned stroke_open = 0;  // bit r: the last glyph drawn in row r left its stroke there
     int prev_exit_row = -1;
     std::int64_t pending_gap = 0;
     bool first_glyph = true;
@@ -96,36 +100,44 @@ struct line_state {
 std::int64_t row_len(const line_state& st, int row) { return static_cast<std::int64_t>(st.rows.size[row]); }
 
 void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
+    // Locals, not fields: the row bytes written below may alias any memory, so
+    // the compiler would reload fields after every write.
+    block& b = st.rows;
+    const int drawn = g.count;
+    const std::int64_t gap = st.pending_gap;
     std::int64_t origin;
     if (st.first_glyph) {
         // Every row is still empty: only the owed word gaps move the glyph.
         st.first_glyph = false;
-        origin = st.pending_gap;
+        origin = gap;
     } else {
         // Just past the longest of the rows the glyph draws in; rows it leaves
         // empty do not hold it back.
         std::int64_t m = ORIGIN_FLOOR;
-        for (int k = 0; k < g.count; ++k) m = std::max(m, row_len(st, g.rows[k].row) - g.rows[k].indent);
-        origin = m + st.pending_gap + s.letter_spacing;
+        for (int k = 0; k < drawn; ++k) m = std::max(m, row_len(st, g.rows[k].row) - g.rows[k].indent);
+        origin = m + gap + s.letter_spacing;
     }
 
-    for (int k = 0; k < g.count; ++k) {
-        const drawn_row& d = g.rows[k];
+    // The one row, if any, where the previous exit meets this glyph's entry.
+    const int join_row = st.prev_exit_row == g.entry_row ? g.entry_row : -1;
+    const unsigned open = st.stroke_open;
+    for (int k = 0; k < drawn; ++k) {
+        const drawn_row d = g.rows[k];
         const int i = d.row;
-        const std::int64_t n = origin + d.indent - row_len(st, i);
-        // An open stroke is carried on, but pending_gap + 2 columns stay blank.
-        const std::size_t ext =
-            st.stroke_open[i] ? count(std::clamp<std::int64_t>(n - (st.pending_gap + 2), 0, MAX_STROKE_EXTENSION))
-                              : 0;
-        const std::size_t gap = count(n) - ext;
-        const std::size_t added = ext + gap + d.size;
-        const bool join = i == st.prev_exit_row && i == g.entry_row;
-        char* at = fill(room(st.rows, i, added + SLACK), '_', ext);
-        at = fill(at, join ? '_' : ' ', gap);
+        const std::size_t size = b.size[i];
+        const std::size_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
+        std::size_t ext = 0;
+        if (open & (1u << i)) {
+            // An open stroke is carried on, but pending_gap + 2 columns stay blank.
+            ext = count(std::min<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), MAX_STROKE_EXTENSION));
+        }
+        const std::size_t added = n + d.size;
+        char* at = fill(room(b, i, added + SLACK), '_', ext);
+        at = fill(at, i == join_row ? '_' : ' ', n - ext);
         std::memcpy(at, d.text, 8);
-        st.rows.size[i] += added;
-        st.stroke_open[i] = i == g.exit_row;
+        b.size[i] = size + added;
     }
+    st.stroke_open = (open & ~g.drawn) | g.opens;
     st.prev_exit_row = g.exit_row;
     st.pending_gap = 0;
 }
