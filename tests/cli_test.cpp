@@ -8,17 +8,10 @@
 
 #include "script/render.hpp"
 #include "tests/process.hpp"
+#include "tests/rows.hpp"
 
 namespace longhand::test {
 namespace {
-
-std::string block_of(std::string_view text, int spacing = 1, int tail = 1) {
-    block b;
-    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
-    std::string all;
-    for (int r = 0; r < ROW_COUNT; ++r) (all += b.row(r)) += '\n';
-    return all;
-}
 
 std::string prog() { return longhand_path(); }
 std::string usage() { return "usage: " + prog() + " [-tn] [-in] message\n"; }

@@ -14,19 +14,12 @@
 #include "cli/input.hpp"
 #include "script/render.hpp"
 #include "tests/process.hpp"
+#include "tests/rows.hpp"
 
 namespace longhand::test {
 namespace {
 
 std::string prog() { return longhand_path(); }
-
-std::string block_of(std::string_view text, const settings& s = {}) {
-    block b;
-    EXPECT_EQ(render_rows(text, s, b), render_status::OK);
-    std::string all;
-    for (int r = 0; r < ROW_COUNT; ++r) (all += b.row(r)) += '\n';
-    return all;
-}
 
 // What input mode must print for `input`: one block per chunk of at most 254
 // bytes that ends after a newline.
@@ -183,6 +176,7 @@ TEST(large_input, a_one_megabyte_message_in_memory_proportional_to_its_output) {
 struct hostile_case {
     const char* name;
     std::vector<std::string> args;
+    settings config;  // what args set
     std::string input;
 };
 
@@ -197,15 +191,15 @@ std::vector<hostile_case> hostile_cases() {
     std::string mixed_long;
     for (int i = 0; i < 5000; ++i) mixed_long += static_cast<char>("Ab_ o9\x80\xff"[i % 8]);
     return {
-        {"every_byte_first_middle_last", {}, every_byte_everywhere},
-        {"every_byte_in_one_run", {"-i", "0", "-t", "7"}, all_bytes_in_one_run},
-        {"very_long_line", {}, std::string(100000, 'w') + "\n"},
-        {"very_long_mixed_line", {"-i3"}, mixed_long},
-        {"only_spaces", {}, std::string(1000, ' ') + "\n" + std::string(3, ' ')},
-        {"only_underscores", {"-t9"}, std::string(600, '_') + "\n_\n"},
-        {"underscores_after_letters", {}, "a" + std::string(500, '_') + "\no" + std::string(300, '_')},
-        {"nuls", {}, std::string("\0\0a\0b\n\0\n", 8) + std::string(300, '\0')},
-        {"carriage_returns_and_tabs", {}, "a\r\nb\tc\r\n\r"},
+        {"every_byte_first_middle_last", {}, {}, every_byte_everywhere},
+        {"every_byte_in_one_run", {"-i", "0", "-t", "7"}, {0, 7}, all_bytes_in_one_run},
+        {"very_long_line", {}, {}, std::string(100000, 'w') + "\n"},
+        {"very_long_mixed_line", {"-i3"}, {3, 1}, mixed_long},
+        {"only_spaces", {}, {}, std::string(1000, ' ') + "\n" + std::string(3, ' ')},
+        {"only_underscores", {"-t9"}, {1, 9}, std::string(600, '_') + "\n_\n"},
+        {"underscores_after_letters", {}, {}, "a" + std::string(500, '_') + "\no" + std::string(300, '_')},
+        {"nuls", {}, {}, std::string("\0\0a\0b\n\0\n", 8) + std::string(300, '\0')},
+        {"carriage_returns_and_tabs", {}, {}, "a\r\nb\tc\r\n\r"},
     };
 }
 
@@ -213,19 +207,12 @@ class hostile_test : public testing::TestWithParam<hostile_case> {};
 
 TEST_P(hostile_test, renders_every_chunk_without_error) {
     const hostile_case& c = GetParam();
-    settings s;
-    for (std::size_t k = 0; k < c.args.size(); ++k) {
-        // The cases use only -iN/-tN or "-i N" forms with small values.
-        const std::string& a = c.args[k];
-        const std::string v = a.size() > 2 ? a.substr(2) : c.args[++k];
-        (a[1] == 'i' ? s.letter_spacing : s.tail_length) = std::stoi(v);
-    }
     run_options opt;
     opt.input = c.input;
     const run_result r = run_longhand(c.args, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, blocks_of_input(c.input, s));
+    EXPECT_EQ(r.out, blocks_of_input(c.input, c.config));
 }
 
 INSTANTIATE_TEST_SUITE_P(input_mode, hostile_test, testing::ValuesIn(hostile_cases()),

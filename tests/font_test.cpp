@@ -7,19 +7,14 @@
 
 #include "script/render.hpp"
 #include "tests/process.hpp"
+#include "tests/rows.hpp"
 
 namespace longhand {
 namespace {
 
-using rows6 = std::array<std::string, ROW_COUNT>;
+using test::render;
+using test::rows6;
 
-rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
-    block b;
-    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
-    rows6 rows;
-    for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
-    return rows;
-}
 
 const glyph& base(char c) { return glyph_table[SMALL_BASE + (c - 'a')]; }
 const glyph& raised(char c) { return glyph_table[SMALL_RAISED + (c - 'a')]; }

@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "script/render.hpp"
+#include "tests/rows.hpp"
 
 namespace longhand {
 namespace {
 
-using rows6 = std::array<std::string, ROW_COUNT>;
-
-rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
-    block b;
-    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
-    rows6 rows;
-    for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
-    return rows;
-}
+using test::render;
+using test::rows6;
 
 struct row_case {
     std::string_view text;
@@ -121,18 +115,12 @@ protected:
     }
 };
 
-std::string expected_block(std::string_view text) {
-    std::string all;
-    for (const auto& row : render(text)) all += row + '\n';
-    return all;
-}
-
 TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) {
     block b;
     fail_next_with = EINTR;
     const write_result r = render_line("Aa ob", settings{}, b, fake_write);
     EXPECT_EQ(r.status, render_status::OK);
-    EXPECT_EQ(written, expected_block("Aa ob"));
+    EXPECT_EQ(written, test::block_of("Aa ob"));
     EXPECT_GT(calls.size(), 6u);
 }
 
