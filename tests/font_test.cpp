@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "script/render.hpp"
 #include "tests/process.hpp"
@@ -110,6 +112,36 @@ TEST(specimen, matches_the_committed_specimen_byte_for_byte) {
     const test::run_result r = test::run_longhand({}, opt);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, read_file(dir + "specimen.txt"));
+}
+
+// The README shows real output: each "$ longhand ..." line in it is followed by
+// exactly what the program prints for it.
+TEST(specimen, readme_examples_are_real_output) {
+    std::istringstream readme(read_file(LONGHAND_SOURCE_DIR "/README.md"));
+    std::vector<std::pair<std::vector<std::string>, std::string>> examples;
+    bool in_example = false;  // lines are output of the last command
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("$ longhand ", 0) == 0) {
+            std::string_view rest = std::string_view(line).substr(11);
+            std::vector<std::string> args;
+            if (!rest.empty() && rest[0] == '"') {
+                args.emplace_back(rest.substr(1, rest.rfind('"') - 1));
+            } else {
+                std::istringstream words{std::string(rest)};
+                for (std::string w; words >> w;) args.push_back(w);
+            }
+            examples.push_back({args, ""});
+            in_example = true;
+        } else if (line.rfind("```", 0) == 0) {
+            in_example = false;
+        } else if (in_example) {
+            examples.back().second += line + '\n';
+        }
+    }
+    ASSERT_GE(examples.size(), 3u);
+    for (const auto& [args, shown] : examples) {
+        EXPECT_EQ(test::run_longhand(args).out, shown) << "longhand " << args[0];
+    }
 }
 
 }  // namespace
