@@ -62,6 +62,11 @@ std::vector<arg_case> arg_cases() {
     };
 }
 
+void PrintTo(const arg_case& c, std::ostream* os) {
+    *os << "args";
+    for (const auto& a : c.args) *os << ' ' << testing::PrintToString(a.size() > 40 ? a.substr(0, 40) + "..." : a);
+}
+
 class args_test : public testing::TestWithParam<arg_case> {};
 
 TEST_P(args_test, status_and_exact_output) {
@@ -99,6 +104,8 @@ std::vector<input_case> input_cases() {
         {"only_nuls_give_six_empty_rows", nul + nul + nul, "\n\n\n\n\n\n"},
     };
 }
+
+void PrintTo(const input_case& c, std::ostream* os) { *os << c.name; }
 
 class input_test : public testing::TestWithParam<input_case> {};
 

@@ -203,6 +203,8 @@ std::vector<hostile_case> hostile_cases() {
     };
 }
 
+void PrintTo(const hostile_case& c, std::ostream* os) { *os << c.name; }
+
 class hostile_test : public testing::TestWithParam<hostile_case> {};
 
 TEST_P(hostile_test, renders_every_chunk_without_error) {

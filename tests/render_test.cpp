@@ -21,6 +21,11 @@ struct row_case {
     rows6 rows;
 };
 
+// Names the case by its text in test names and failure messages.
+void PrintTo(const row_case& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.text)) << " -i" << c.spacing << " -t" << c.tail;
+}
+
 class rows_test : public testing::TestWithParam<row_case> {};
 
 TEST_P(rows_test, renders_exact_rows) {
