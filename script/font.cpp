@@ -512,10 +512,10 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "");
     // H
     t[CAPITAL + 7] = G(-1, 3,
-        "   _  _",
-        "  /  /",
-        " /--/",
-        "/  /",
+        " _    _",
+        "( /   /",
+        " /---/",
+        "/   /",
         "",
         "");
     // I
@@ -536,8 +536,8 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "");
     // K
     t[CAPITAL + 10] = G(-1, -1,
-        "   _  _",
-        "  /  /",
+        " _    _",
+        "( /  /",
         " /-<",
         "/   \\",
         "",

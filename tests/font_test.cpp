@@ -144,5 +144,56 @@ TEST(specimen, readme_examples_are_real_output) {
     }
 }
 
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    for (std::size_t at = 0; at < s.size();) {
+        if (s.substr(at, from.size()) == from) {
+            out += to;
+            at += from.size();
+        } else {
+            out += s[at++];
+        }
+    }
+    return out;
+}
+
+// The manual page's examples too, in its escaped form and without trailing
+// spaces, which a manual page cannot keep.
+TEST(specimen, manual_examples_are_real_output) {
+    std::istringstream page(read_file(LONGHAND_SOURCE_DIR "/man/longhand.1.in"));
+    const auto unescape = [](std::string_view line) {
+        if (line.substr(0, 2) == "\\&") line.remove_prefix(2);
+        return replace_all(line, "\\e", "\\");
+    };
+    const auto trimmed = [](const std::string& out) {
+        std::istringstream rows(out);
+        std::string all;
+        for (std::string row; std::getline(rows, row);) {
+            row.erase(row.find_last_not_of(' ') + 1);
+            all += row + '\n';
+        }
+        return all;
+    };
+    int checked = 0;
+    std::string line;
+    while (std::getline(page, line)) {
+        test::run_options opt;
+        std::vector<std::string> args;
+        if (line.rfind("$ longhand ", 0) == 0) {
+            std::istringstream words(line.substr(11));
+            for (std::string w; words >> w;) args.push_back(w);
+        } else if (line.rfind("$ printf '", 0) == 0 && line.find("' | longhand") != std::string::npos) {
+            opt.input = replace_all(unescape(line.substr(10, line.find('\'', 10) - 10)), "\\n", "\n");
+        } else {
+            continue;
+        }
+        std::string shown;
+        while (std::getline(page, line) && line.rfind(".Ed", 0) != 0) shown += unescape(line) + '\n';
+        EXPECT_EQ(trimmed(test::run_longhand(args, opt).out), shown) << "example " << checked;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 }  // namespace
 }  // namespace longhand
