@@ -36,7 +36,7 @@ scan_result scan_args(int argc, const char* const* argv) {
             std::string_view value = arg.substr(2);
             if (value.empty()) {
                 value_arg = ++a;
-                value = a < argc ? std::string_view(argv[a]) : std::string_view();
+                value = a < argc ? std::string_view(argv[a]) : std::string_view("");  // printed, so never null
             }
             const auto number = parse_value(value);
             if (!number) {
