@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
 
 namespace {
 
@@ -18,7 +18,7 @@ void render(benchmark::State& state, const std::string& text, longhand::settings
     longhand::block b;
     for (auto _ : state) {
         benchmark::DoNotOptimize(longhand::render_rows(text, s, b));
-        benchmark::DoNotOptimize(b.size);
+        benchmark::DoNotOptimize(b.row(0).data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
 
 namespace longhand::cli {
 

@@ -24,7 +24,7 @@ read_status read_chunk(std::FILE* in, std::array<char, MAX_CHUNK + 2>& buf, std:
 
 }  // namespace
 
-input_result render_input(std::FILE* in, const settings& s, block& scratch, write_fn writer) {
+result render_input(std::FILE* in, const settings& s, block& scratch, write_fn writer) {
     std::array<char, MAX_CHUNK + 2> message_buf;
     std::size_t len = 0;
     for (;;) {
@@ -32,13 +32,12 @@ input_result render_input(std::FILE* in, const settings& s, block& scratch, writ
             case read_status::END:
                 return {};
             case read_status::ERROR:
-                return {input_status::READ_ERROR, errno};
+                return {status::READ_ERROR, errno};
             case read_status::CHUNK:
                 break;
         }
-        const write_result r = render_line({message_buf.data(), len}, s, scratch, writer);
-        if (r.status == render_status::OUT_OF_MEMORY) return {input_status::OUT_OF_MEMORY, r.error};
-        if (r.status == render_status::WRITE_ERROR) return {input_status::WRITE_ERROR, r.error};
+        const result r = render_line({message_buf.data(), len}, s, scratch, writer);
+        if (r.status != status::OK) return r;
     }
 }
 

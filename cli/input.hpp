@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "script/render.hpp"
+#include "cli/output.hpp"
 
 namespace longhand::cli {
 
@@ -11,15 +11,8 @@ namespace longhand::cli {
 // ending after a newline, which stays in the chunk.
 inline constexpr int MAX_CHUNK = 254;
 
-enum class input_status { OK, READ_ERROR, OUT_OF_MEMORY, WRITE_ERROR };
-
-struct input_result {
-    input_status status = input_status::OK;
-    int error = 0;  // errno of the failed read or write
-};
-
 // Renders every chunk of `in` as its own block until end of input. A read error
 // stops the loop after the chunks before it have been written.
-input_result render_input(std::FILE* in, const settings& s, block& scratch, write_fn writer = ::write);
+result render_input(std::FILE* in, const settings& s, block& scratch, write_fn writer = ::write);
 
 }  // namespace longhand::cli

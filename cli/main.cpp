@@ -5,7 +5,6 @@
 
 #include "cli/args.hpp"
 #include "cli/input.hpp"
-#include "script/render.hpp"
 
 namespace {
 
@@ -35,20 +34,14 @@ int run(const char* prog, int argc, char** argv) {
     }
 
     longhand::block rows;  // kept across chunks so that their memory is reused
-    if (args.kind == longhand::cli::scan_kind::MESSAGE) {
-        const longhand::write_result r = longhand::render_line(args.message, args.config, rows);
-        switch (r.status) {
-            case longhand::render_status::OK: return 0;
-            case longhand::render_status::OUT_OF_MEMORY: return out_of_memory(prog);
-            case longhand::render_status::WRITE_ERROR: return fail(prog, "write error", r.error);
-        }
-    }
-    const longhand::cli::input_result r = longhand::cli::render_input(stdin, args.config, rows);
+    const longhand::cli::result r = args.kind == longhand::cli::scan_kind::MESSAGE
+                                        ? longhand::cli::render_line(args.message, args.config, rows)
+                                        : longhand::cli::render_input(stdin, args.config, rows);
     switch (r.status) {
-        case longhand::cli::input_status::OK: return 0;
-        case longhand::cli::input_status::OUT_OF_MEMORY: return out_of_memory(prog);
-        case longhand::cli::input_status::WRITE_ERROR: return fail(prog, "write error", r.error);
-        case longhand::cli::input_status::READ_ERROR: return fail(prog, "read error", r.error);
+        case longhand::cli::status::OK: return 0;
+        case longhand::cli::status::OUT_OF_MEMORY: return out_of_memory(prog);
+        case longhand::cli::status::WRITE_ERROR: return fail(prog, "write error", r.error);
+        case longhand::cli::status::READ_ERROR: return fail(prog, "read error", r.error);
     }
     return 1;
 }

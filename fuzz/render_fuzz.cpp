@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
+
+#include "cli/output.hpp"
+#include "script/font.hpp"
 
 namespace {
 
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     block scratch;
     written.clear();
-    require(longhand::render_line(text, s, scratch, capture).status == longhand::render_status::OK);
+    require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::OK);
     std::string expected;
     for (const auto& row : rows) expected += row + '\n';
     require(written == expected);

@@ -839,7 +839,7 @@ constexpr bool well_formed(const glyph& g, const join_rule& rule) {
         }
         drawn |= 1u << r;
         if (row.size() > 7 || g.indent[r] < 0 || g.indent[r] > 5) return false;
-        if (g.indent[r] + row.size() > 8) return false;
+        if (g.indent[r] + row.size() > MAX_GLYPH_ROW) return false;
         for (const char c : row) {
             if (!stroke_char(c)) return false;
         }
@@ -896,9 +896,31 @@ constexpr char_map build_map(bool raised) {
     return m;
 }
 
+constexpr std::array<placed_glyph, GLYPH_COUNT> place_all(const std::array<glyph, GLYPH_COUNT>& t) {
+    std::array<placed_glyph, GLYPH_COUNT> out{};
+    for (int k = 0; k < GLYPH_COUNT; ++k) {
+        const glyph& g = t[k];
+        placed_glyph& p = out[k];
+        p.entry_row = g.entry_row;
+        p.exit_row = g.exit_row;
+        for (int r = 0; r < ROW_COUNT; ++r) {
+            const std::string_view text = g.rows[r];
+            if (text.empty()) continue;
+            drawn_row& d = p.rows[p.count++];
+            d = {r, g.indent[r], text.size(), {}};
+            // The font's checks above keep every string within MAX_GLYPH_ROW.
+            for (std::size_t i = 0; i < MAX_GLYPH_ROW; ++i) d.text[i] = i < text.size() ? text[i] : ' ';
+            p.drawn |= 1u << r;
+            if (r == g.exit_row) p.opens |= 1u << r;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 constinit const std::array<glyph, GLYPH_COUNT> glyph_table = TABLE;
+constinit const std::array<placed_glyph, GLYPH_COUNT> placed_table = place_all(TABLE);
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
 

@@ -1,4 +1,5 @@
 // The script font: glyph records, the glyph table and the two character maps.
+// Private to the library: the layout of these tables may change in any release.
 //
 // Every rendered line is ROW_COUNT text rows. Row 3 is the baseline, row 2 the
 // top of the small letters, rows 0-1 hold capitals and ascenders, rows 4-5
@@ -6,12 +7,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include <longhand/render.hpp>
+
 namespace longhand {
 
-inline constexpr int ROW_COUNT = 6;
 inline constexpr int GLYPH_COUNT = 90;
 inline constexpr int MAP_SIZE = 128;
 
@@ -41,10 +44,34 @@ struct glyph {
 
 using char_map = std::array<std::int16_t, MAP_SIZE>;
 
+// No glyph row reaches past this column of its glyph (indent plus length), so
+// no row string is longer either. The renderer copies every row string with one
+// move of this many bytes.
+inline constexpr std::size_t MAX_GLYPH_ROW = 8;
+
+// A glyph as the renderer places it: only the rows it draws, in order, each
+// string padded with spaces to MAX_GLYPH_ROW bytes.
+struct drawn_row {
+    int row;
+    int indent;
+    std::size_t size;
+    char text[MAX_GLYPH_ROW];
+};
+struct placed_glyph {
+    int count;          // rows drawn, the first `count` entries of `rows`
+    int entry_row;
+    int exit_row;
+    unsigned drawn;     // bit r: the glyph draws in row r
+    unsigned opens;     // the drawn rows whose stroke it leaves open
+    std::array<drawn_row, ROW_COUNT> rows;
+};
+
 extern const std::array<glyph, GLYPH_COUNT> glyph_table;
 // Used at the start of a line, after a space and after any exit not on row 2.
 extern const char_map char_map_base;
 // Used right after a glyph that leaves on row 2; differs only for a-z.
 extern const char_map char_map_raised;
+// glyph_table, index for index, in the renderer's form.
+extern const std::array<placed_glyph, GLYPH_COUNT> placed_table;
 
 }  // namespace longhand

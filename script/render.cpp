@@ -1,88 +1,75 @@
-#include "script/render.hpp"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <exception>
-#include <stdexcept>
+#include <limits>
+#include <new>
+
+#include <longhand/render.hpp>
+
+#include "script/block_access.hpp"
+#include "script/font.hpp"
 
 namespace longhand {
 namespace {
 
+constexpr std::int64_t WORD_GAP = 3;              // columns owed per space
+constexpr std::int64_t MAX_STROKE_EXTENSION = 5;  // most `_` added before one glyph
+constexpr std::int64_t ORIGIN_FLOOR = -10000;     // start of the origin's running maximum
+
 // Never let a huge letter spacing reserve memory a short line will not use;
 // longer rows simply grow.
-constexpr std::size_t MAX_START_RESERVE = 64 * 1024;
-// Far beyond any row that memory could hold; keeps all column arithmetic
-// inside 64 bits.
-constexpr std::size_t MAX_ROW = std::size_t{1} << 48;
-// Some systems refuse a single write larger than SSIZE_MAX.
-constexpr std::size_t MAX_WRITE = std::size_t{1} << 30;
+constexpr std::uint64_t MAX_START_RESERVE = 64 * 1024;
+// The longest row: far beyond what memory holds, so that column arithmetic
+// never leaves 64 bits, and half of what size_t counts, so that a row's size
+// plus any one append cannot wrap on a 32-bit target.
+constexpr std::uint64_t MAX_ROW =
+    std::min<std::uint64_t>(std::uint64_t{1} << 48, std::numeric_limits<std::size_t>::max() / 2);
 
-void grow(block& b, int r, std::size_t needed) {
-    if (needed > MAX_ROW) throw std::length_error("row too long");
-    const std::size_t capacity = std::max({needed, b.capacity[r] * 2, std::size_t{256}});
-    std::unique_ptr<char[]> data(new char[capacity]);  // left uninitialised: every byte is written before use
-    if (b.size[r] != 0) std::memcpy(data.get(), b.data[r].get(), b.size[r]);
-    b.data[r] = std::move(data);
-    b.capacity[r] = capacity;
+// Every append asks for this much room past its end: fixed-size moves may write
+// up to MAX_GLYPH_ROW bytes past a row's new end, and the program adds a newline.
+constexpr std::uint64_t SLACK = 16;
+static_assert(SLACK >= MAX_GLYPH_ROW + 1, "fixed-size moves must stay inside a row's room");
+
+using access = block_access;
+
+bool grow(block& b, int r, std::uint64_t needed) noexcept {
+    auto& capacity = access::capacity(b)[r];
+    auto& data = access::data(b)[r];
+    const std::size_t size = access::size(b)[r];
+    const std::uint64_t twice = std::min<std::uint64_t>(std::uint64_t{capacity} * 2, MAX_ROW + SLACK);
+    const auto want = static_cast<std::size_t>(std::max({needed, twice, std::uint64_t{256}}));
+    // Left uninitialised: every byte is written before it is read.
+    std::unique_ptr<char[]> fresh(new (std::nothrow) char[want]);
+    if (!fresh) return false;
+    if (size != 0) std::memcpy(fresh.get(), data.get(), size);
+    data = std::move(fresh);
+    capacity = want;
+    return true;
 }
 
-// Where row r goes on, with room for n more bytes.
-char* room(block& b, int r, std::size_t n) {
-    if (b.size[r] + n > b.capacity[r]) grow(b, r, b.size[r] + n);
-    return b.data[r].get() + b.size[r];
+// Where row r goes on, with room for n more bytes and the slack; null when the
+// row would pass MAX_ROW or memory runs out.
+char* room(block& b, int r, std::uint64_t n) noexcept {
+    const std::size_t size = access::size(b)[r];
+    if (n > MAX_ROW - size) return nullptr;
+    const std::uint64_t needed = size + n + SLACK;
+    if (needed > access::capacity(b)[r] && !grow(b, r, needed)) return nullptr;
+    return access::data(b)[r].get() + size;
 }
 
-std::size_t count(std::int64_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
 
-// The glyphs as the placement loop wants them: only the rows they draw, each
-// string padded to 8 bytes so that it is copied with one fixed-size move.
-struct drawn_row {
-    int row;
-    int indent;
-    std::size_t size;
-    char text[8];
-};
-struct placed_glyph {
-    int count;
-    int entry_row;
-    int exit_row;
-    unsigned drawn;      // bit r: the glyph draws in row r
-    unsigned opens;      // the drawn rows whose stroke it leaves open
-    std::array<drawn_row, ROW_COUNT> rows;
-};
-
-std::array<placed_glyph, GLYPH_COUNT> make_placed_glyphs() {
-    std::array<placed_glyph, GLYPH_COUNT> out{};
-    for (int k = 0; k < GLYPH_COUNT; ++k) {
-        const glyph& g = glyph_table[k];
-        placed_glyph& p = out[k];
-        p.entry_row = g.entry_row;
-        p.exit_row = g.exit_row;
-        for (int r = 0; r < ROW_COUNT; ++r) {
-            const std::string_view text = g.rows[r].substr(0, 8);
-            if (text.empty()) continue;
-            drawn_row& d = p.rows[p.count++];
-            d = {r, g.indent[r], text.size(), {}};
-            std::memcpy(d.text, text.data(), text.size());
-            p.drawn |= 1u << r;
-            if (r == g.exit_row) p.opens |= 1u << r;
-        }
-    }
-    return out;
+constexpr std::array<char, MAX_GLYPH_ROW> run_of(char c) {
+    std::array<char, MAX_GLYPH_ROW> a{};
+    a.fill(c);
+    return a;
 }
+constexpr std::array<char, MAX_GLYPH_ROW> UNDERSCORES = run_of('_');
+constexpr std::array<char, MAX_GLYPH_ROW> SPACES = run_of(' ');
 
-const std::array<placed_glyph, GLYPH_COUNT> PLACED = make_placed_glyphs();
-
-// Fixed-size moves write up to this many bytes past a row's new end.
-constexpr std::size_t SLACK = 16;
-constexpr char UNDERSCORES[8] = {'_', '_', '_', '_', '_', '_', '_', '_'};
-constexpr char SPACES[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-
-// Writes n copies of c at `at`; short runs are one 8-byte move.
-char* fill(char* at, char c, std::size_t n) {
-    if (n <= 8) {
-        std::memcpy(at, c == '_' ? UNDERSCORES : SPACES, 8);
+// Writes n copies of c at `at`; a short run is one fixed-size move.
+char* fill(char* at, char c, std::size_t n) noexcept {
+    if (n <= MAX_GLYPH_ROW) {
+        std::memcpy(at, (c == '_' ? UNDERSCORES : SPACES).data(), MAX_GLYPH_ROW);
     } else {
         std::memset(at, c, n);
     }
@@ -90,19 +77,18 @@ char* fill(char* at, char c, std::size_t n) {
 }
 
 struct line_state {
-    block& rows;  // row_buf, with row_len as rows.size
+    block& rows;               // row_buf, with row_len as the block's sizes
     unsigned stroke_open = 0;  // bit r: the last glyph drawn in row r left its stroke there
     int prev_exit_row = -1;
     std::int64_t pending_gap = 0;
     bool first_glyph = true;
 };
 
-std::int64_t row_len(const line_state& st, int row) { return static_cast<std::int64_t>(st.rows.size[row]); }
-
-void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
+bool place_glyph(line_state& st, const placed_glyph& g, const settings& s) noexcept {
     // Locals, not fields: the row bytes written below may alias any memory, so
     // the compiler would reload fields after every write.
     block& b = st.rows;
+    auto& sizes = access::size(b);
     const int drawn = g.count;
     const std::int64_t gap = st.pending_gap;
     std::int64_t origin;
@@ -114,7 +100,9 @@ void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
         // Just past the longest of the rows the glyph draws in; rows it leaves
         // empty do not hold it back.
         std::int64_t m = ORIGIN_FLOOR;
-        for (int k = 0; k < drawn; ++k) m = std::max(m, row_len(st, g.rows[k].row) - g.rows[k].indent);
+        for (int k = 0; k < drawn; ++k) {
+            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
+        }
         origin = m + gap + s.letter_spacing;
     }
 
@@ -122,100 +110,79 @@ void place_glyph(line_state& st, const placed_glyph& g, const settings& s) {
     const int join_row = st.prev_exit_row == g.entry_row ? g.entry_row : -1;
     const unsigned open = st.stroke_open;
     for (int k = 0; k < drawn; ++k) {
-        const drawn_row d = g.rows[k];
+        const drawn_row& d = g.rows[k];
         const int i = d.row;
-        const std::size_t size = b.size[i];
-        const std::size_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
-        std::size_t ext = 0;
+        const std::size_t size = sizes[i];
+        const std::uint64_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
+        std::uint64_t ext = 0;
         if (open & (1u << i)) {
             // An open stroke is carried on, but pending_gap + 2 columns stay blank.
             ext = count(std::min<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), MAX_STROKE_EXTENSION));
         }
-        const std::size_t added = n + d.size;
-        char* at = fill(room(b, i, added + SLACK), '_', ext);
-        at = fill(at, i == join_row ? '_' : ' ', n - ext);
-        std::memcpy(at, d.text, 8);
-        b.size[i] = size + added;
+        char* at = room(b, i, n + d.size);
+        if (at == nullptr) return false;
+        // room() has checked that n fits in size_t.
+        at = fill(at, '_', static_cast<std::size_t>(ext));
+        at = fill(at, i == join_row ? '_' : ' ', static_cast<std::size_t>(n - ext));
+        std::memcpy(at, d.text, MAX_GLYPH_ROW);
+        sizes[i] = size + static_cast<std::size_t>(n) + d.size;
     }
     st.stroke_open = (open & ~g.drawn) | g.opens;
     st.prev_exit_row = g.exit_row;
     st.pending_gap = 0;
+    return true;
 }
 
-void append_tail(line_state& st, std::int64_t n) {
-    if (st.prev_exit_row < 0 || n <= 0) return;
+bool append_tail(line_state& st, std::int64_t n) noexcept {
+    if (st.prev_exit_row < 0 || n <= 0) return true;
     const int r = st.prev_exit_row;
-    std::memset(room(st.rows, r, count(n)), '_', count(n));
-    st.rows.size[r] += count(n);
+    char* at = room(st.rows, r, count(n));
+    if (at == nullptr) return false;
+    std::memset(at, '_', static_cast<std::size_t>(n));
+    access::size(st.rows)[r] += static_cast<std::size_t>(n);
+    return true;
 }
 
-void render(std::string_view text, const settings& s, line_state& st) {
+bool render(std::string_view text, const settings& s, line_state& st) noexcept {
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte) & 0x7F;
         const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) {
-            place_glyph(st, PLACED[code], s);
+            if (!place_glyph(st, placed_table[code], s)) return false;
         } else if (code == CODE_UNDERLINE) {
             // The exit row stays, so the next small letter keeps its variant.
-            append_tail(st, 1);
+            if (!append_tail(st, 1)) return false;
         } else if (code == CODE_SPACE) {
-            if (s.tail_length > 0) append_tail(st, s.tail_length);
+            if (!append_tail(st, s.tail_length)) return false;
             st.pending_gap += WORD_GAP;
             st.prev_exit_row = -1;
         }
         // CODE_NONE and CODE_DIGIT leave no trace.
     }
-    if (s.tail_length > 0) append_tail(st, s.tail_length);
+    return append_tail(st, s.tail_length);
 }
 
 }  // namespace
 
 render_status render_rows(std::string_view text, const settings& s, block& out) noexcept {
-    try {
-        const auto per_char = static_cast<std::uint64_t>(std::max<std::int32_t>(s.letter_spacing, 0)) + 10;
-        const auto wanted = per_char * std::max<std::uint64_t>(text.size(), 1);
-        const auto reserve = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, MAX_START_RESERVE));
-        for (int r = 0; r < ROW_COUNT; ++r) {
-            out.size[r] = 0;
-            if (out.capacity[r] < reserve) grow(out, r, reserve);
-        }
+    auto& sizes = access::size(out);
+    sizes.fill(0);
+    if (s.letter_spacing < 0 || s.tail_length < 0) return render_status::INVALID_SETTINGS;
+    // (letter_spacing + 10) bytes per character, within the cap.
+    const auto per_char = static_cast<std::uint64_t>(s.letter_spacing) + 10;
+    const std::uint64_t reserve = text.size() >= MAX_START_RESERVE
+                                      ? MAX_START_RESERVE
+                                      : std::min(per_char * std::max<std::uint64_t>(text.size(), 1), MAX_START_RESERVE);
+    bool ok = true;
+    for (int r = 0; ok && r < ROW_COUNT; ++r) ok = room(out, r, reserve) != nullptr;
+    if (ok) {
         line_state st{out};
-        render(text, s, st);
-        return render_status::OK;
-    } catch (const std::exception&) {
-        // bad_alloc, or length_error for a row no memory could hold.
-        return render_status::OUT_OF_MEMORY;
+        ok = render(text, s, st);
     }
-}
-
-write_result write_all(int fd, const char* data, std::size_t size, write_fn writer) noexcept {
-    while (size > 0) {
-        const ssize_t k = writer(fd, data, std::min(size, MAX_WRITE));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return {render_status::WRITE_ERROR, errno};
-        }
-        if (k == 0) return {render_status::WRITE_ERROR, EIO};  // would loop for ever
-        data += k;
-        size -= static_cast<std::size_t>(k);
-    }
-    return {};
-}
-
-write_result render_line(std::string_view text, const settings& s, block& scratch, write_fn writer) noexcept {
-    if (render_rows(text, s, scratch) != render_status::OK) return {render_status::OUT_OF_MEMORY, ENOMEM};
-    try {
-        // Room for the newline, so that each row goes out in one write.
-        for (int r = 0; r < ROW_COUNT; ++r) *room(scratch, r, 1) = '\n';
-    } catch (const std::exception&) {
-        return {render_status::OUT_OF_MEMORY, ENOMEM};
-    }
-    for (int r = 0; r < ROW_COUNT; ++r) {
-        const write_result w = write_all(STDOUT_FILENO, scratch.data[r].get(), scratch.size[r] + 1, writer);
-        if (w.status != render_status::OK) return w;
-    }
-    return {};
+    if (ok) return render_status::OK;
+    sizes.fill(0);
+    return render_status::OUT_OF_MEMORY;
 }
 
 }  // namespace longhand

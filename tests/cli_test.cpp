@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
 #include "tests/process.hpp"
 #include "tests/rows.hpp"
 

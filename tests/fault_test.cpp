@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/input.hpp"
-#include "script/render.hpp"
+#include <longhand/render.hpp>
 #include "tests/process.hpp"
 #include "tests/rows.hpp"
 
@@ -117,8 +117,8 @@ TEST(input_faults, a_read_error_comes_after_the_chunks_read_before_it) {
     ASSERT_NE(in, nullptr);
     captured.clear();
     block b;
-    const cli::input_result r = cli::render_input(in, settings{}, b, capture_then_break_input);
-    EXPECT_EQ(r.status, cli::input_status::READ_ERROR);
+    const cli::result r = cli::render_input(in, settings{}, b, capture_then_break_input);
+    EXPECT_EQ(r.status, cli::status::READ_ERROR);
     EXPECT_EQ(r.error, EISDIR);
     EXPECT_EQ(captured, block_of("ab\n"));
     std::fclose(in);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
+
+#include "script/font.hpp"
 #include "tests/process.hpp"
 #include "tests/rows.hpp"
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
+
+#include "cli/output.hpp"
 #include "tests/rows.hpp"
 
 namespace longhand {
@@ -123,8 +125,8 @@ protected:
 TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) {
     block b;
     fail_next_with = EINTR;
-    const write_result r = render_line("Aa ob", settings{}, b, fake_write);
-    EXPECT_EQ(r.status, render_status::OK);
+    const cli::result r = cli::render_line("Aa ob", settings{}, b, fake_write);
+    EXPECT_EQ(r.status, cli::status::OK);
     EXPECT_EQ(written, test::block_of("Aa ob"));
     EXPECT_GT(calls.size(), 6u);
 }
@@ -132,7 +134,7 @@ TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) 
 TEST_F(writer_test, each_row_goes_out_in_one_call_when_the_writer_takes_it_whole) {
     max_per_call = 1 << 20;
     block b;
-    ASSERT_EQ(render_line("oa", settings{}, b, fake_write).status, render_status::OK);
+    ASSERT_EQ(cli::render_line("oa", settings{}, b, fake_write).status, cli::status::OK);
     const rows6 rows = render("oa");
     ASSERT_EQ(calls.size(), 6u);
     for (int i = 0; i < ROW_COUNT; ++i) EXPECT_EQ(calls[i], rows[i].size() + 1);
@@ -141,12 +143,12 @@ TEST_F(writer_test, each_row_goes_out_in_one_call_when_the_writer_takes_it_whole
 TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
     max_per_call = 1 << 20;
     block b;
-    ASSERT_EQ(render_line("a", settings{}, b, fake_write).status, render_status::OK);
+    ASSERT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::OK);
     written.clear();
     calls.clear();
     fail_next_with = ENOSPC;
-    const write_result r = render_line("a", settings{}, b, fake_write);
-    EXPECT_EQ(r.status, render_status::WRITE_ERROR);
+    const cli::result r = cli::render_line("a", settings{}, b, fake_write);
+    EXPECT_EQ(r.status, cli::status::WRITE_ERROR);
     EXPECT_EQ(r.error, ENOSPC);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(written, "");
@@ -155,7 +157,7 @@ TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
 TEST_F(writer_test, a_writer_that_takes_nothing_is_an_error_not_a_hang) {
     max_per_call = 0;
     block b;
-    EXPECT_EQ(render_line("a", settings{}, b, fake_write).status, render_status::WRITE_ERROR);
+    EXPECT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::WRITE_ERROR);
 }
 
 }  // namespace

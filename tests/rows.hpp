@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/render.hpp"
+#include <longhand/render.hpp>
 
 namespace longhand::test {
 

@@ -1,7 +1,7 @@
 // Prints its first argument in longhand with the default settings, as the
 // longhand program would, but through the library.
 #include <cstdio>
-#include <script/render.hpp>
+#include <longhand/render.hpp>
 
 int main(int argc, char** argv) {
     longhand::block rows;

@@ -1,0 +1,36 @@
+# Install: the program, its manual page and documentation (runtime), and the
+# renderer as a library with its header, a CMake package and a pkg-config file
+# (development).
+if(LONGHAND_PROGRAM)
+  configure_file(man/longhand.1.in ${PROJECT_BINARY_DIR}/longhand.1 @ONLY)
+  install(TARGETS longhand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(FILES ${PROJECT_BINARY_DIR}/longhand.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  install(FILES README.md doc/specimen.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # Named as Debian packages name the licence of a package.
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT runtime)
+endif()
+
+install(TARGETS longhand_script EXPORT longhandTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(FILES script/include/longhand/render.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/longhand COMPONENT development)
+set(LONGHAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/longhand)
+install(EXPORT longhandTargets NAMESPACE longhand:: DESTINATION ${LONGHAND_CMAKE_DIR} COMPONENT development)
+include(CMakePackageConfigHelpers)
+configure_package_config_file(cmake/longhandConfig.cmake.in ${PROJECT_BINARY_DIR}/longhandConfig.cmake
+  INSTALL_DESTINATION ${LONGHAND_CMAKE_DIR})
+# The installed interface is render.hpp alone, so a new minor version never
+# breaks a consumer.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/longhandConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/longhandConfig.cmake ${PROJECT_BINARY_DIR}/longhandConfigVersion.cmake
+  DESTINATION ${LONGHAND_CMAKE_DIR} COMPONENT development)
+
+# pkg-config, for Makefile and Meson users. Written at install time, so that
+# it names the prefix actually installed to (cmake --install --prefix, cpack).
+set(LONGHAND_PC_PREFIX "@LONGHAND_PC_PREFIX@")
+configure_file(cmake/longhand.pc.in ${PROJECT_BINARY_DIR}/longhand.pc.in @ONLY)
+install(CODE "
+  set(LONGHAND_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/longhand.pc.in\" \"${PROJECT_BINARY_DIR}/longhand.pc\" @ONLY)
+  file(INSTALL \"${PROJECT_BINARY_DIR}/longhand.pc\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+" COMPONENT development)

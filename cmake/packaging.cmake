@@ -1,0 +1,22 @@
+# Packages: `cpack` in the build directory makes longhand and longhand-dev
+# .deb files (dependencies computed by dpkg-shlibdeps) and one .tar.gz.
+set(CPACK_PACKAGE_NAME longhand)
+set(CPACK_PACKAGE_VENDOR "The longhand developers")
+set(CPACK_PACKAGE_CONTACT "The longhand developers <longhand@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "longhand is a filter that prints each message or input line as six rows of connected, slanted script drawn with ASCII characters.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME longhand)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME longhand-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "The longhand renderer as a C++20 static library, with its headers and CMake package.")
+include(CPack)
+

@@ -1,0 +1,37 @@
+// Rendering from a static constructor in another file, which may run before
+// any of the library's own: the font and its tables must already be in place.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include <longhand/render.hpp>
+
+namespace {
+
+struct rendered_early {
+    rendered_early() {
+        longhand::block b;
+        status = longhand::render_rows("Hello", longhand::settings{}, b);
+        for (int r = 0; r < longhand::ROW_COUNT; ++r) rows[r] = b.row(r);
+    }
+    longhand::render_status status;
+    std::array<std::string, longhand::ROW_COUNT> rows;
+};
+
+const rendered_early early;
+
+TEST(static_init, a_text_rendered_before_main_has_its_glyphs) {
+    EXPECT_EQ(early.status, longhand::render_status::OK);
+    const std::array<std::string, longhand::ROW_COUNT> hello{
+        " _    _     _  _",
+        "( /   /    // //",
+        " /---/ _  // // __",
+        "/   /_(/_(/_(/_(_)",
+        "",
+        "",
+    };
+    EXPECT_EQ(early.rows, hello);
+}
+
+}  // namespace
