@@ -520,10 +520,10 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "");
     // I
     t[CAPITAL + 8] = G(-1, 3,
-        "  ___",
+        "   ____",
+        "    /",
         "   /",
-        "  /",
-        "_/",
+        "__/__",
         "",
         "");
     // J
