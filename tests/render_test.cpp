@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         row_case{"a\"a", 1, 1, {"    o o", "    ' '", " __.    __.", "(_/|   (_/|_", "", ""}},
         row_case{"\"\"", 0, 1, {"o oo o", "' '' '", "", "     ", "", ""}},
         // no letter spacing: glyphs touch
-        row_case{"aa", 0, 1, {"", "", " __. __.", "(_/|(_/|_", "", ""}}));
+        row_case{"aa", 0, 1, {"", "", " __. __.", "(_/|(_/|_", "", ""}},
+        // capital I joins from the right end of its foot
+        row_case{"Ia", 1, 1, {"   ____", "    /", "   /   __.", "__/___(_/|_", "", ""}}));
 
 TEST(rows, bytes_with_the_top_bit_set_render_as_their_7_bit_counterparts) {
     const std::string low = "oa Ca.\"b_ 9";
@@ -83,6 +85,23 @@ TEST(rows, bytes_with_the_top_bit_set_render_as_their_7_bit_counterparts) {
 
 TEST(rows, a_nul_is_skipped_and_what_follows_still_renders) {
     EXPECT_EQ(render(std::string_view("a\0a", 3)), render("aa"));
+}
+
+TEST(rows, a_negative_setting_is_rejected_and_leaves_every_row_empty) {
+    for (const settings s : {settings{-1, 1}, settings{1, -1}, settings{-2147483647 - 1, 0}}) {
+        block b;
+        ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::OK);
+        EXPECT_EQ(render_rows("Hello", s, b), render_status::INVALID_SETTINGS);
+        for (int r = 0; r < ROW_COUNT; ++r) EXPECT_EQ(b.row(r), "") << "row " << r;
+    }
+}
+
+TEST(rows, a_row_outside_the_block_is_empty) {
+    block b;
+    ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::OK);
+    EXPECT_EQ(b.row(-1), "");
+    EXPECT_EQ(b.row(ROW_COUNT), "");
+    EXPECT_EQ(block{}.row(0), "");
 }
 
 TEST(rows, a_reused_block_gives_the_same_rows_as_a_fresh_one) {
