@@ -46,14 +46,21 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
     return true;
 }
 
-// Where row r goes on, with room for n more bytes and the slack; null when the
-// row would pass MAX_ROW or memory runs out.
-char* room(block& b, int r, std::uint64_t n) noexcept {
+// Grows row r for n more bytes and the slack; false when the row would pass
+// MAX_ROW or memory runs out. Kept out of line: rows rarely grow.
+[[gnu::noinline]] bool make_room(block& b, int r, std::uint64_t n) noexcept {
     const std::size_t size = access::size(b)[r];
-    if (n > MAX_ROW - size) return nullptr;
-    const std::uint64_t needed = size + n + SLACK;
-    if (needed > access::capacity(b)[r] && !grow(b, r, needed)) return nullptr;
-    return access::data(b)[r].get() + size;
+    if (n > MAX_ROW - size) return false;
+    return grow(b, r, size + n + SLACK);
+}
+
+// Where row r goes on, with room for n more bytes and the slack; null when the
+// row cannot have it. A capacity never passes MAX_ROW + SLACK, so a row that
+// fits its capacity is within MAX_ROW.
+char* room(block& b, int r, std::uint64_t n) noexcept {
+    const std::uint64_t needed = std::uint64_t{access::size(b)[r]} + n + SLACK;
+    if (needed > access::capacity(b)[r] && !make_room(b, r, n)) return nullptr;
+    return access::data(b)[r].get() + access::size(b)[r];
 }
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
