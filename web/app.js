@@ -142,10 +142,46 @@ function showOutput() {
   const next = wrapComment(rendered, ui.comment.value);
   if (next !== shown) setStatus('');
   shown = next;
-  ui.output.textContent = shown;
+  showPieces(shown);
   ui.commentMessage.textContent = ui.comment.value === 'block' && rendered.includes('*/')
     ? 'The rows contain “*/”, which would end a /* */ comment early: choose another style.'
     : '';
+}
+
+// The output is shown six lines to an element, and only the elements whose
+// lines changed are touched: a keystroke in a long text redraws one block,
+// and blocks scrolled out of view are not laid out at all (style.css).
+const PIECE_LINES = 6;
+
+function splitPieces(text) {
+  const pieces = [];
+  let start = 0;
+  let lines = 0;
+  for (let i = text.indexOf('\n'); i !== -1; i = text.indexOf('\n', i + 1)) {
+    if (++lines === PIECE_LINES) {
+      pieces.push(text.slice(start, i + 1));
+      start = i + 1;
+      lines = 0;
+    }
+  }
+  if (start < text.length) pieces.push(text.slice(start));
+  return pieces;
+}
+
+function showPieces(text) {
+  const pieces = splitPieces(text);
+  const shownPieces = ui.output.children;
+  for (let i = 0; i < pieces.length; ++i) {
+    if (i < shownPieces.length) {
+      if (shownPieces[i].textContent !== pieces[i]) shownPieces[i].textContent = pieces[i];
+    } else {
+      const span = document.createElement('span');
+      span.className = 'piece';
+      span.textContent = pieces[i];
+      ui.output.append(span);
+    }
+  }
+  while (shownPieces.length > pieces.length) shownPieces[shownPieces.length - 1].remove();
 }
 
 // The page's state lives in the fragment, which never reaches a server.
@@ -324,6 +360,14 @@ $('copy').addEventListener('click', copyOutput);
 $('download').addEventListener('click', downloadText);
 $('save-svg').addEventListener('click', saveSvg);
 $('save-png').addEventListener('click', savePng);
+// Browsers leave out the last newline of a selected <pre>: a selection of
+// the whole output copies its exact bytes instead.
+document.addEventListener('copy', (e) => {
+  const selected = getSelection().toString();
+  if (shown === '' || (selected !== shown && selected !== shown.slice(0, -1))) return;
+  e.clipboardData.setData('text/plain', shown);
+  e.preventDefault();
+});
 addEventListener('hashchange', () => {
   if (location.hash === lastHash) return;
   readLink();

@@ -48,6 +48,20 @@ test('Copy puts exactly the output on the clipboard', async () => {
   await context.close();
 });
 
+test('the output selected and copied by hand is exactly the output too', async () => {
+  const { page, context } = await prepared({ permissions: ['clipboard-read', 'clipboard-write'] });
+  await page.evaluate(() => {
+    const range = document.createRange();
+    range.selectNodeContents(document.getElementById('output'));
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+  await page.keyboard.press('ControlOrMeta+C');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.deepEqual(Buffer.from(copied, 'utf8'), native(TEXT, SETTINGS));
+  await context.close();
+});
+
 test('Download gives a file with exactly the output', async () => {
   const { page, context } = await prepared();
   const file = await download(page, '#download');
