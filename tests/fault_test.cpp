@@ -21,19 +21,7 @@ namespace {
 
 std::string prog() { return longhand_path(); }
 
-// What input mode must print for `input`: one block per chunk of at most 254
-// bytes that ends after a newline.
-std::string blocks_of_input(std::string_view input, const settings& s = {}) {
-    std::string all;
-    while (!input.empty()) {
-        std::size_t n = std::min<std::size_t>(input.size(), cli::MAX_CHUNK);
-        const std::size_t nl = input.substr(0, n).find('\n');
-        if (nl != std::string_view::npos) n = nl + 1;
-        all += block_of(input.substr(0, n), s);
-        input.remove_prefix(n);
-    }
-    return all;
-}
+using reference::blocks_of_input;
 
 // A failure on standard output is one line on standard error and status 1.
 void expect_write_error(const run_result& r, const std::string& reason) {

@@ -1,4 +1,5 @@
-// Rendering in the test process, as the oracle for what longhand must print.
+// The tests' oracle for what longhand must print: the plain reference renderer
+// in tests/reference.hpp, never the code under test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,27 +10,36 @@
 
 #include <longhand/render.hpp>
 
+#include "tests/reference.hpp"
+
 namespace longhand::test {
 
 using rows6 = std::array<std::string, ROW_COUNT>;
 
-inline rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
+// The library under test, in a fresh block: for tests of the library itself.
+inline rows6 library_rows(std::string_view text, const settings& s) {
     block b;
-    EXPECT_EQ(render_rows(text, settings{spacing, tail}, b), render_status::OK);
+    EXPECT_EQ(render_rows(text, s, b), render_status::OK);
     rows6 rows;
     for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
     return rows;
 }
 
-// The rows with their newlines, as the program writes them.
-inline std::string block_of(std::string_view text, int spacing = 1, int tail = 1) {
-    std::string all;
-    for (const auto& row : render(text, spacing, tail)) (all += row) += '\n';
-    return all;
+// The reference's rows. The library is checked against them on the way, so a
+// test comparing the result with rows written out by hand pins both.
+inline rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
+    const settings s{spacing, tail};
+    const reference::rendered expected = reference::render_rows(text, s);
+    EXPECT_EQ(expected.status, render_status::OK);
+    EXPECT_EQ(library_rows(text, s), expected.rows) << "the library and the reference differ";
+    return expected.rows;
 }
 
-inline std::string block_of(std::string_view text, const settings& s) {
-    return block_of(text, s.letter_spacing, s.tail_length);
+// The rows with their newlines, as the program writes them; reference only.
+inline std::string block_of(std::string_view text, const settings& s) { return reference::block_of(text, s); }
+
+inline std::string block_of(std::string_view text, int spacing = 1, int tail = 1) {
+    return block_of(text, settings{spacing, tail});
 }
 
 }  // namespace longhand::test
