@@ -4,10 +4,24 @@
 if(LONGHAND_PROGRAM)
   configure_file(man/longhand.1.in ${PROJECT_BINARY_DIR}/longhand.1 @ONLY)
   install(TARGETS longhand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-  install(FILES ${PROJECT_BINARY_DIR}/longhand.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  # The manual page goes in compressed, as distributions install theirs; -n
+  # keeps the name and time out of the header, so the file is reproducible.
+  # Without gzip (as on Windows) it goes in uncompressed.
+  find_program(LONGHAND_GZIP gzip)
+  if(LONGHAND_GZIP)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/longhand.1.gz
+      COMMAND ${LONGHAND_GZIP} -9nkf longhand.1
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      DEPENDS ${PROJECT_BINARY_DIR}/longhand.1
+      COMMENT "Compressing the manual page" VERBATIM)
+    add_custom_target(longhand_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/longhand.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/longhand.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  else()
+    install(FILES ${PROJECT_BINARY_DIR}/longhand.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  endif()
   install(FILES README.md doc/specimen.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-  # Named as Debian packages name the licence of a package.
-  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT runtime)
+  # The licence in the machine-readable form of a Debian copyright file.
+  install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 
 install(TARGETS longhand_script EXPORT longhandTargets
