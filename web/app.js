@@ -50,6 +50,7 @@ const ui = {
   renderMessage: $('render-message'),
   linkMessage: $('link-message'),
   commentMessage: $('comment-message'),
+  copy: $('copy'),
 };
 
 // The last rendered rows as the program prints them, and as shown.
@@ -320,9 +321,26 @@ function rowCount(text) {
   return n === 1 ? '1 row' : `${n} rows`;
 }
 
+// Pages served over plain HTTP from another machine have no Clipboard API;
+// there the older copy command still works.
+function copyByCommand(text) {
+  const area = document.createElement('textarea');
+  area.value = text;
+  area.setAttribute('readonly', '');
+  area.style.position = 'fixed';
+  area.style.opacity = '0';
+  document.body.append(area);
+  area.select();
+  const done = document.execCommand('copy');
+  area.remove();
+  ui.copy.focus();
+  if (!done) throw new Error('the browser refused');
+}
+
 async function copyOutput() {
   try {
-    await navigator.clipboard.writeText(shown);
+    if (navigator.clipboard && window.isSecureContext) await navigator.clipboard.writeText(shown);
+    else copyByCommand(shown);
     setStatus(`Copied ${rowCount(shown)} to the clipboard.`);
   } catch (e) {
     setStatus(`Could not copy (${e.message}): select the output and copy it by hand.`);
@@ -356,7 +374,7 @@ ui.comment.addEventListener('change', () => {
   scheduleLink();
 });
 ui.background.addEventListener('change', scheduleLink);
-$('copy').addEventListener('click', copyOutput);
+ui.copy.addEventListener('click', copyOutput);
 $('download').addEventListener('click', downloadText);
 $('save-svg').addEventListener('click', saveSvg);
 $('save-png').addEventListener('click', savePng);

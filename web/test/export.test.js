@@ -45,6 +45,21 @@ test('Copy puts exactly the output on the clipboard', async () => {
   const comment = await page.evaluate(() => navigator.clipboard.readText());
   assert.deepEqual(Buffer.from(comment, 'utf8'), await outputBytes(page));
   assert.notDeepEqual(Buffer.from(comment, 'utf8'), expected);
+  // Without the Clipboard API (plain HTTP from another host), the older copy
+  // command does the same; a second tab reads the clipboard back.
+  await page.selectOption('#comment', 'none');
+  await page.evaluate(() => {
+    Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+    document.getElementById('status').textContent = '';
+  });
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Copied'));
+  const reader = await context.newPage();
+  await reader.goto(site.httpUrl);
+  await reader.bringToFront();
+  const again = await reader.evaluate(() => navigator.clipboard.readText());
+  assert.deepEqual(Buffer.from(again, 'utf8'), expected);
+  assert.equal(await page.evaluate(() => navigator.clipboard), undefined);
   await context.close();
 });
 

@@ -52,6 +52,11 @@ test('a reload of the page\'s own link restores text, settings and output', asyn
   // Back to plain output in the restored tab: the program's bytes.
   await fresh.selectOption('#comment', 'none');
   assert.deepEqual(await outputBytes(fresh), plain);
+  // A link edited by hand in the address bar is followed too.
+  await fresh.evaluate(() => { location.hash = 'text=Edited&spacing=0&tail=5'; });
+  await fresh.waitForFunction(() => document.getElementById('text').value === 'Edited');
+  assert.equal(await fresh.inputValue('#spacing'), '0');
+  assert.deepEqual(await outputBytes(fresh), native('Edited', { spacing: 0, tail: 5 }));
   await context.close();
 });
 
