@@ -18,8 +18,12 @@ function run(args, input) {
   return r.stdout.toString('latin1');
 }
 
-function option_args({ letterSpacing = 1, tailLength = 1 } = {}) {
-  return ['-i', String(letterSpacing), '-t', String(tailLength)];
+// Only the options given: the program's defaults are under test too.
+function option_args({ letterSpacing, tailLength } = {}) {
+  return [
+    ...(letterSpacing === undefined ? [] : ['-i', String(letterSpacing)]),
+    ...(tailLength === undefined ? [] : ['-t', String(tailLength)]),
+  ];
 }
 
 // `longhand -i L -t T message`: the message must be non-empty, hold no NUL and
