@@ -11,6 +11,12 @@ b=build-bench
 
 cmake --preset bench > /dev/null
 cmake --build --preset bench > /dev/null
+# The same program with the C++ runtime linked shared, as the Debian packages
+# have it, so that the start-up figures show what each linking costs.
+shared=$b/shared-runtime
+cmake -S . -B "$shared" -DCMAKE_BUILD_TYPE=Release -DLONGHAND_STATIC_RUNTIME=OFF \
+  -DLONGHAND_TESTS=OFF -DLONGHAND_INSTALL=OFF -DLONGHAND_PACKAGE=OFF > /dev/null
+cmake --build "$shared" --target longhand > /dev/null
 
 corpus=$b/corpus.txt
 output=$b/output.txt
@@ -26,6 +32,7 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1; lh_kib=$2
 set -- $(measure "$runs" "$output" /dev/null "$b/bench/bench_floor"); fl_s=$1; fl_kib=$2
 set -- $(measure 300 /dev/null /dev/null "$b/longhand" Hello); st_s=$1; st_kib=$2
+set -- $(measure 300 /dev/null /dev/null "$shared/longhand" Hello); sh_s=$1; sh_kib=$2
 set -- $(measure 300 /dev/null /dev/null /bin/true); tr_s=$1; tr_kib=$2
 
 echo
@@ -41,7 +48,8 @@ if [ "${LONGHAND_BENCH_FIGLET:-0}" = 1 ] && command -v figlet > /dev/null; then
 else
   echo "| figlet -f script | not run (set LONGHAND_BENCH_FIGLET=1 with figlet installed) | | | |"
 fi
-echo "| longhand Hello | $(awk -v s="$st_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$st_kib") MiB | $(ratio "$st_s" "$tr_s") x /bin/true |"
+echo "| longhand Hello, C++ runtime linked in (plain build) | $(awk -v s="$st_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$st_kib") MiB | $(ratio "$st_s" "$tr_s") x /bin/true |"
+echo "| longhand Hello, shared C++ runtime (as in the packages) | $(awk -v s="$sh_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$sh_kib") MiB | $(ratio "$sh_s" "$tr_s") x /bin/true |"
 echo "| /bin/true | $(awk -v s="$tr_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$tr_kib") MiB | 1.00 |"
 echo
 echo "Renderer core alone (no file descriptors), 254-byte lines:"
@@ -50,3 +58,15 @@ echo "| case | ns per input byte |"
 echo "|---|---|"
 "$b/bench/render_bench" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
   awk -F, '/^"[a-z_]+",/ { gsub(/"/, "", $1); printf "| %s | %.1f |\n", $1, 1e9 / $6 }'
+echo
+echo "The core on the whole corpus, chunked as input mode chunks it, native and as WebAssembly from JavaScript (node $(node --version), best of $runs passes):"
+echo
+cmake --preset wasm > /dev/null
+cmake --build --preset wasm > /dev/null
+set -- $("$b/bench/bench_corpus" "$corpus" "$runs"); native=$1
+set -- $(node bench/js_bench.mjs "$corpus" "$runs" "$output"); wasm_core=$1; js_string=$2
+echo "| run | ns per input byte | ratio |"
+echo "|---|---|---|"
+echo "| native core: render_rows on each chunk | $native | 1.00 |"
+echo "| WebAssembly core from JavaScript: bytes in, rows into module memory, one call | $wasm_core | $(ratio "$wasm_core" "$native") x native |"
+echo "| renderInput: JavaScript string in, string out | $js_string | $(ratio "$js_string" "$native") x native |"
