@@ -52,7 +52,9 @@ run_result run_longhand(const std::vector<std::string>& args, const run_options&
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
     int in_fd = -1;
-    if (opt.stdin_path != nullptr) {
+    if (opt.stdin_fd >= 0) {
+        in_fd = opt.stdin_fd;
+    } else if (opt.stdin_path != nullptr) {
         in_fd = open(opt.stdin_path, O_RDONLY);
         check(in_fd >= 0, "open stdin");
     } else {
@@ -77,7 +79,7 @@ run_result run_longhand(const std::vector<std::string>& args, const run_options&
     check(pid >= 0, "fork");
     if (pid == 0) child(args, opt, in_fd, out_fd, err_pipe[1]);
 
-    close(in_fd);
+    if (in_fd != opt.stdin_fd) close(in_fd);
     if (out_fd >= 0) close(out_fd);
     close(err_pipe[1]);
 

@@ -20,6 +20,7 @@ struct run_options {
     std::string input;                                  // fed to standard input
     std::function<bool(std::string&)> input_source;     // or: called for more input until false
     const char* stdin_path = nullptr;                   // or: this file opened as standard input
+    int stdin_fd = -1;                                  // or: this descriptor, which the test keeps
     stdout_kind out = stdout_kind::CAPTURE;
     bool keep_output = true;       // false: only count bytes and newlines of stdout
     bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
