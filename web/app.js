@@ -118,7 +118,10 @@ function update() {
   }
   scheduleLink();
   // With a bad setting, the last good output stays.
-  if (bad) return;
+  if (bad) {
+    ui.renderMessage.textContent = '';
+    return;
+  }
 
   const text = ui.text.value;
   const bound = outputBound(text, settings.spacing, settings.tail);
@@ -199,6 +202,7 @@ function stateHash() {
 
 function writeLink() {
   linkTimer = 0;
+  delete document.documentElement.dataset.linkPending;
   const hash = stateHash();
   const link = location.href.replace(/#.*$/s, '') + hash;
   if (link.length > LINK_LIMIT) {
@@ -215,6 +219,7 @@ function writeLink() {
 function scheduleLink() {
   clearTimeout(linkTimer);
   linkTimer = setTimeout(writeLink, 200);
+  document.documentElement.dataset.linkPending = 'true';
 }
 
 function selectValue(select, value) {

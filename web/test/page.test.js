@@ -15,9 +15,9 @@ after(async () => { await site?.close(); });
 
 const hashOf = (url) => new URL(url).hash;
 
+// The address follows the page a moment after the last change.
 async function settled(page) {
-  // The address follows the page 200 ms after the last change.
-  await page.waitForTimeout(400);
+  await page.waitForSelector('html:not([data-link-pending])', { state: 'attached' });
 }
 
 test('a reload of the page\'s own link restores text, settings and output', async () => {
