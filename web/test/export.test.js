@@ -146,7 +146,7 @@ const BACKGROUNDS = [
   { scheme: 'dark', choice: 'transparent', corner: (c) => c[3] === 0 },
 ];
 
-test('the PNG has the size of the rows and columns, drawn, in the chosen background', async () => {
+test('the PNG has the size of the rows and columns, drawn, and both pictures the chosen background', async () => {
   const rows = nativeRows(native(TEXT, SETTINGS));
   for (const b of BACKGROUNDS) {
     const { page, context } = await prepared({ colorScheme: b.scheme });
@@ -160,6 +160,10 @@ test('the PNG has the size of the rows and columns, drawn, in the chosen backgro
     const picture = await inspect(page, file.bytes, 'image/png');
     assert.ok(b.corner(picture.corner), `${b.scheme} page, ${b.choice}: corner ${picture.corner}`);
     assert.ok(picture.ink > 2000, `only ${picture.ink} pixels drawn`);
+    // The SVG takes the same background.
+    const svg = await download(page, '#save-svg');
+    const drawn = await inspect(page, svg.bytes, 'image/svg+xml');
+    assert.ok(b.corner(drawn.corner), `SVG, ${b.scheme} page, ${b.choice}: corner ${drawn.corner}`);
     await context.close();
   }
 });
