@@ -1,4 +1,5 @@
-// Fuzzes the argument scan. The input is split at NUL bytes into arguments.
+// Fuzzes the argument scan, against the plain one in tests/reference.hpp too.
+// The input is split at NUL bytes into arguments.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "cli/args.hpp"
+#include "tests/reference.hpp"
 
 namespace {
 
@@ -14,6 +16,18 @@ void require(bool ok) {
 }
 
 bool is_option(std::string_view a) { return !a.empty() && a[0] == '-'; }
+
+longhand::reference::scan_kind plain(longhand::cli::scan_kind k) {
+    using longhand::cli::scan_kind;
+    using ref = longhand::reference::scan_kind;
+    switch (k) {
+        case scan_kind::MESSAGE: return ref::MESSAGE;
+        case scan_kind::INPUT: return ref::INPUT;
+        case scan_kind::USAGE: return ref::USAGE;
+        case scan_kind::ILLEGAL_VALUE: return ref::ILLEGAL_VALUE;
+    }
+    std::abort();
+}
 
 }  // namespace
 
@@ -73,5 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     require(r.config.letter_spacing >= 0 && r.config.tail_length >= 0);
+
+    const longhand::reference::scan_result want =
+        longhand::reference::scan_args(std::vector<std::string>(args.begin() + 1, args.end()));
+    require(plain(r.kind) == want.kind);
+    if (r.kind == scan_kind::ILLEGAL_VALUE) require(r.bad_value == want.bad_value);
+    if (r.kind == scan_kind::MESSAGE || r.kind == scan_kind::INPUT) {
+        require(r.message == want.message);
+        require(r.config.letter_spacing == want.config.letter_spacing);
+        require(r.config.tail_length == want.config.tail_length);
+    }
     return 0;
 }

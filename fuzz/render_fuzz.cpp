@@ -1,5 +1,15 @@
-// Fuzzes the renderer core. The first two bytes pick the letter spacing and
-// the tail length (0 to 255 each); the rest is the text.
+// Fuzzes the renderer core against the plain reference in tests/reference.hpp.
+// Bytes 0-3 are the letter spacing and bytes 4-7 the tail length, each any
+// 32-bit value (little-endian, so negative ones too); the rest is the text.
+//
+// A huge setting costs memory only where it turns into columns: the spacing
+// between two glyphs, the tail after a glyph that leaves a stroke. So that
+// every run stays fast (a few thousand runs a second with the sanitizers),
+// the text is cut at the first byte after which its rows could pass
+// MAX_COLUMNS; a huge spacing is then tried on texts of one glyph, a huge tail
+// on texts whose strokes never take it, and small settings on texts of any
+// length. Rows past the renderer's 64 KiB first reservation are left to the
+// differential unit test, which has the time for them.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -10,11 +20,14 @@
 
 #include "cli/output.hpp"
 #include "script/font.hpp"
+#include "tests/reference.hpp"
 
 namespace {
 
 using longhand::block;
 using longhand::settings;
+
+constexpr std::int64_t MAX_COLUMNS = std::int64_t{1} << 15;
 
 void require(bool ok) {
     if (!ok) std::abort();
@@ -28,6 +41,34 @@ rows6 render(std::string_view text, const settings& s) {
     rows6 rows;
     for (int r = 0; r < longhand::ROW_COUNT; ++r) rows[r] = b.row(r);
     return rows;
+}
+
+std::int32_t int32_at(const std::uint8_t* p) {
+    const std::uint32_t u = p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    return static_cast<std::int32_t>(u);
+}
+
+// The longest prefix of `text` whose rows stay within MAX_COLUMNS, by a
+// generous bound on what each byte can add to a row.
+std::string_view affordable(std::string_view text, const settings& s) {
+    std::int64_t columns = 0;
+    bool first = true;
+    bool owes_tail = false;  // the last glyph since a space left a stroke
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const int code = longhand::char_map_base[static_cast<unsigned char>(text[k]) & 0x7F];
+        if (code >= 0) {
+            columns += 16 + (first ? std::int64_t{0} : std::int64_t{s.letter_spacing});
+            first = false;
+            owes_tail = longhand::glyph_table[code].exit_row >= 0;
+        } else if (code == longhand::CODE_SPACE) {
+            columns += longhand::reference::WORD_GAP + (owes_tail ? s.tail_length : 0);
+            owes_tail = false;
+        } else if (code == longhand::CODE_UNDERLINE) {
+            columns += 1;
+        }
+        if (columns + (owes_tail ? s.tail_length : 0) > MAX_COLUMNS) return text.substr(0, k);
+    }
+    return text;
 }
 
 bool allowed(char c) {
@@ -49,11 +90,22 @@ ssize_t capture(int, const void* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
-    const settings s{data[0], data[1]};
-    const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    if (size < 8) return 0;
+    const settings s{int32_at(data), int32_at(data + 4)};
+    const std::string_view whole(reinterpret_cast<const char*>(data + 8), size - 8);
+
+    if (s.letter_spacing < 0 || s.tail_length < 0) {
+        block b;
+        require(longhand::render_rows(whole, s, b) == longhand::render_status::INVALID_SETTINGS);
+        for (int r = 0; r < longhand::ROW_COUNT; ++r) require(b.row(r).empty());
+        require(longhand::reference::render_rows(whole, s).status == longhand::render_status::INVALID_SETTINGS);
+        return 0;
+    }
+    const std::string_view text = affordable(whole, s);
 
     const rows6 rows = render(text, s);
+    const longhand::reference::rendered expected = longhand::reference::render_rows(text, s);
+    require(expected.status == longhand::render_status::OK && rows == expected.rows);
     for (const auto& row : rows) {
         for (const char c : row) require(allowed(c));
     }
@@ -61,9 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     block scratch;
     written.clear();
     require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::OK);
-    std::string expected;
-    for (const auto& row : rows) expected += row + '\n';
-    require(written == expected);
+    std::string lines;
+    for (const auto& row : rows) lines += row + '\n';
+    require(written == lines);
 
     // Characters without a glyph leave no trace.
     std::string kept;
