@@ -8,7 +8,7 @@ const VALUE_MAX = 2147483647;
 const LINK_LIMIT = 8000;
 // The page refuses settings whose output could pass this many bytes, so a
 // huge tail or spacing cannot freeze the tab or exhaust its memory.
-const OUTPUT_LIMIT = 8 * 1024 * 1024;
+const OUTPUT_LIMIT = 32 * 1024 * 1024;
 // Generous bound on the columns one input byte can take before spacing and
 // tail are added; only used for the size check above.
 const GLYPH_COLUMNS_MAX = 12;

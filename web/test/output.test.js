@@ -69,7 +69,7 @@ test('a bad setting shows its message and keeps the last output', async () => {
   // The largest value is valid, but its output could not be held: refused
   // with a message, the last output kept.
   await pasteInto(page, '#tail', '2147483647');
-  assert.match(await page.locator('#render-message').textContent(), /at most 8 MB/);
+  assert.match(await page.locator('#render-message').textContent(), /at most 32 MB/);
   assert.deepEqual(await outputBytes(page), kept);
   await typeInto(page, '#tail', '4');
   assert.equal(await page.locator('#render-message').isVisible(), false);
