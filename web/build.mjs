@@ -6,7 +6,7 @@
 //
 // Each module stays a module: its relative imports are replaced by data: URLs
 // holding the imported module, built the same way. Nothing is bundled or
-// transformed beyond those import specifiers.
+// transformed beyond those import paths.
 import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { dirname, resolve, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,7 +23,7 @@ function parseArgs(argv) {
 }
 
 // Static `import ... from './x.js'`, `import './x.js'`, `export ... from './x.js'`
-// and dynamic `import('./x.js')` with a relative specifier.
+// and dynamic `import('./x.js')` with a relative path.
 const STATIC_IMPORT = /(\b(?:import|export)\s*(?:[\w$*{}\s,]*?\s*from\s*)?)(['"])(\.{1,2}\/[^'"\n]+)\2/g;
 const DYNAMIC_IMPORT = /(\bimport\s*\(\s*)(['"])(\.{1,2}\/[^'"\n]+)\2/g;
 
@@ -39,8 +39,8 @@ function moduleSource(file, seen, chain) {
   if (/\bimport\.meta\b/.test(source)) {
     throw new Error(`${file} uses import.meta, which has no meaning once inlined`);
   }
-  const link = (_, head, quote, spec) => {
-    const dep = resolve(dirname(file), spec);
+  const link = (_, head, quote, target) => {
+    const dep = resolve(dirname(file), target);
     const url = 'data:text/javascript,' + encodeURIComponent(moduleSource(dep, seen, [...chain, file]));
     return `${head}"${url}"`;
   };
