@@ -63,10 +63,11 @@ echo "The core on the whole corpus, chunked as input mode chunks it, native and 
 echo
 cmake --preset wasm > /dev/null
 cmake --build --preset wasm > /dev/null
-set -- $("$b/bench/bench_corpus" "$corpus" "$runs"); native=$1
+set -- $("$b/bench/bench_corpus" "$corpus" "$runs"); native=$1; native_joined=$2
 set -- $(node bench/js_bench.mjs "$corpus" "$runs" "$output"); wasm_core=$1; js_string=$2
 echo "| run | ns per input byte | ratio |"
 echo "|---|---|---|"
 echo "| native core: render_rows on each chunk | $native | 1.00 |"
+echo "| native core, rows appended to one buffer as the module does | $native_joined | $(ratio "$native_joined" "$native") x native |"
 echo "| WebAssembly core from JavaScript: bytes in, rows into module memory, one call | $wasm_core | $(ratio "$wasm_core" "$native") x native |"
 echo "| renderInput: JavaScript string in, string out | $js_string | $(ratio "$js_string" "$native") x native |"

@@ -22,6 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Memory copies and fills as single instructions, and 128-bit vectors: both
-# supported by every engine that runs Node 18 or a current browser.
+# supported by every engine that runs Node 18 or a current browser. Release
+# builds are -O3, as for the native program.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -mbulk-memory -msimd128")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O3 -DNDEBUG")
