@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 
 import { nativeInput, nativeMessage } from './native.js';
@@ -29,7 +29,7 @@ test('npm pack gives a small package without dependencies that a fresh project i
   try {
     const [packed] = JSON.parse(npm(['pack', '--json', '--pack-destination', dir], here));
     const files = packed.files.map((f) => f.path).sort();
-    assert.deepEqual(files, ['index.d.ts', 'index.js', 'longhand-wasm.js', 'package.json']);
+    assert.deepEqual(files, ['LICENSE', 'index.d.ts', 'index.js', 'longhand-wasm.js', 'package.json']);
     assert.ok(packed.unpackedSize <= MAX_UNPACKED, `${packed.unpackedSize} bytes unpacked`);
     const manifest = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
     for (const key of ['dependencies', 'peerDependencies', 'optionalDependencies', 'bundleDependencies']) {
@@ -47,6 +47,17 @@ test('npm pack gives a small package without dependencies that a fresh project i
     );
     const out = execFileSync(process.execPath, ['main.js'], { cwd: app, encoding: 'latin1' });
     assert.equal(out, nativeMessage('Hello, world', { letterSpacing: 2 }) + nativeInput('ab\ncd', { tailLength: 3 }));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('without the embedded module, importing the package says how to build it', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'longhand-missing-'));
+  try {
+    writeFileSync(join(dir, 'package.json'), readFileSync(join(here, 'package.json')));
+    writeFileSync(join(dir, 'index.js'), readFileSync(join(here, 'index.js')));
+    await assert.rejects(import(pathToFileURL(join(dir, 'index.js')).href), /longhand-wasm\.js.*missing.*cmake --workflow --preset wasm/s);
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
