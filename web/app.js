@@ -147,9 +147,19 @@ function showOutput() {
   if (next !== shown) setStatus('');
   shown = next;
   showPieces(shown);
-  ui.commentMessage.textContent = ui.comment.value === 'block' && rendered.includes('*/')
-    ? 'The rows contain “*/”, which would end a /* */ comment early: choose another style.'
-    : '';
+  ui.commentMessage.textContent = commentHazard(shown, ui.comment.value);
+}
+
+// Rows that would not stay a comment where the style is used.
+function commentHazard(text, style) {
+  if (style === 'block' && text.slice(2, -4).includes('*/')) {
+    return 'The rows contain “*/”, which would end the /* */ comment early: choose another style.';
+  }
+  if (style === 'slash' && /\\\n/.test(text)) {
+    return 'A row ends in “\\”, which in C and C++ carries the comment on to the next line: '
+      + 'choose another style there, or add a character after it.';
+  }
+  return '';
 }
 
 // The output is shown six lines to an element, and only the elements whose

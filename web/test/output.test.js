@@ -110,3 +110,22 @@ test('each comment style prefixes every row and trims trailing spaces', async ()
   assert.deepEqual(await outputBytes(page), rows);
   await context.close();
 });
+
+test('a // comment whose row ends in a backslash is flagged', async () => {
+  const { page, context } = await openPage(site, site.httpUrl);
+  // A final capital X with no tail ends a row in "\".
+  await typeInto(page, '#text', 'X');
+  await pasteInto(page, '#tail', '0');
+  const rows = native('X', { tail: 0 });
+  assert.match(rows.toString('latin1'), /\\\n/);
+  const message = page.locator('#comment-message');
+  for (const [style, flagged] of [['slash', true], ['hash', false], ['block', false], ['none', false]]) {
+    await page.selectOption('#comment', style);
+    assert.equal(await message.isVisible(), flagged, style);
+  }
+  await page.selectOption('#comment', 'slash');
+  assert.match(await message.textContent(), /C and C\+\+/);
+  await pasteInto(page, '#tail', '1');
+  assert.equal(await message.isVisible(), native('X').toString('latin1').includes('\\\n'));
+  await context.close();
+});
