@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,16 +71,62 @@ TEST(input_faults, a_directory_as_stdin_is_a_read_error) {
     EXPECT_EQ(r.err, prog() + ": read error: " + std::strerror(EISDIR) + "\n");
 }
 
-TEST(memory_faults, huge_letter_spacing_under_a_memory_limit_is_reported) {
+// A spacing between two glyphs, or a tail after a glyph that leaves a stroke,
+// of 2147483647 columns needs a 2 GiB row.
+TEST(memory_faults, a_huge_spacing_or_tail_under_a_memory_limit_is_reported) {
 #if LONGHAND_SANITIZED
     GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
 #else
-    run_options opt;
-    opt.address_space = rlim_t{256} << 20;
-    const run_result r = run_longhand({"-i", "2147483647", "ab", "cd"}, opt);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, prog() + ": out of memory\n");
+    const std::vector<std::vector<std::string>> runs{
+        {"-i", "2147483647", "ab", "cd"},
+        {"-t2147483647", "a"},
+        {"-t2147483647", "C", "o", "E"},
+        {"-t2147483647", "-i0"},  // input mode
+    };
+    for (const auto& args : runs) {
+        run_options opt;
+        opt.address_space = rlim_t{256} << 20;
+        opt.input = "b\n";
+        const run_result r = run_longhand(args, opt);
+        EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "") << testing::PrintToString(args);
+        EXPECT_EQ(r.err, prog() + ": out of memory\n") << testing::PrintToString(args);
+    }
+#endif
+}
+
+// The library's own promise: when it runs out of memory it leaves every row
+// of the block empty, also a block that held rows before. Run in a child
+// whose address space is capped a little above what it already uses.
+TEST(memory_faults, the_library_leaves_every_row_empty_when_memory_runs_out) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#else
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        block b;
+        if (render_rows("Hello", settings{}, b) != render_status::OK) _exit(2);
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
+        std::fclose(statm);
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        const rlimit lim{limit, limit};
+        if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(4);
+        for (const settings s : {settings{2147483647, 0}, settings{0, 2147483647}}) {
+            if (render_rows("Hello ab", s, b) != render_status::OUT_OF_MEMORY) _exit(5);
+            for (int r = 0; r < ROW_COUNT; ++r) {
+                if (!b.row(r).empty()) _exit(6);
+            }
+            if (render_rows("Hello", settings{}, b) != render_status::OK || b.row(3).empty()) _exit(7);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1-7: the step that failed";
 #endif
 }
 
