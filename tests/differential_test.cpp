@@ -128,8 +128,11 @@ std::vector<text_case> generated_cases() {
         while (t.size() < 40 + rng.below(400)) t += std::string(1, rng.pick(a.glyphs)) + std::string(1 + rng.below(2), ' ');
         cases.push_back({t, settings{int(rng.below(4)), 11 + int(rng.below(2000))}});
     }
-    for (const std::int32_t spacing : {1000, 65535, 65536, 100000, 1 << 20}) {
-        cases.push_back({words(rng, a, 2 + rng.below(5)), settings{spacing, int(rng.below(3))}});
+    for (const std::int32_t spacing : {1000, 65535, 65536, 100000, 1 << 20, 3 << 20}) {
+        std::string t;
+        while (t.size() < 2 + rng.below(5)) t += rng.pick(rng.one_in(3) ? std::string_view(" _") : a.glyphs);
+        t.back() = rng.pick(a.glyphs);
+        cases.push_back({rng.pick(a.glyphs) + t, settings{spacing, int(rng.below(3))}});
     }
     cases.push_back({words(rng, a, 70000), settings{0, 1}});
     cases.push_back({words(rng, a, 140000), settings{3, 0}});
