@@ -122,17 +122,30 @@ std::vector<text_case> generated_cases() {
     for (int k = 0; k < 300; ++k) cases.push_back({any_bytes(rng, rng.below(40)), small()});
     // Rows that outgrow the first reservation, min((spacing + 10) * length, 64 KiB):
     // tails longer than 10 per space, spacings that make a few letters span
-    // megabytes, and texts past 64 KiB.
-    for (int k = 0; k < 20; ++k) {
+    // megabytes, and texts past 64 KiB. Short steps (tails just over 10) reach
+    // the end of a row's room at every offset, so that writing past it shows
+    // under the sanitizers.
+    for (int k = 0; k < 60; ++k) {
         std::string t;
-        while (t.size() < 40 + rng.below(400)) t += std::string(1, rng.pick(a.glyphs)) + std::string(1 + rng.below(2), ' ');
-        cases.push_back({t, settings{int(rng.below(4)), 11 + int(rng.below(2000))}});
+        const std::size_t length = 40 + rng.below(400);
+        while (t.size() < length) {
+            t += rng.pick(a.glyphs);
+            t.append(1 + rng.below(2), ' ');
+        }
+        cases.push_back({t, settings{int(rng.below(4)), 11 + int(k < 40 ? rng.below(10) : rng.below(2000))}});
+    }
+    // Every tail up to 600 before a glyph whose rows are one byte long, so a
+    // row meets the end of its first room at every offset, also exactly.
+    for (int tail = 0; tail <= 600; ++tail) {
+        for (const char* t : {"i i", "ai i", "o i."}) cases.push_back({t, settings{tail % 2, tail}});
     }
     for (const std::int32_t spacing : {1000, 65535, 65536, 100000, 1 << 20, 3 << 20}) {
         std::string t;
-        while (t.size() < 2 + rng.below(5)) t += rng.pick(rng.one_in(3) ? std::string_view(" _") : a.glyphs);
+        const std::size_t length = 2 + rng.below(5);
+        while (t.size() < length) t += rng.pick(rng.one_in(3) ? std::string_view(" _") : a.glyphs);
+        t.front() = rng.pick(a.glyphs);
         t.back() = rng.pick(a.glyphs);
-        cases.push_back({rng.pick(a.glyphs) + t, settings{spacing, int(rng.below(3))}});
+        cases.push_back({t, settings{spacing, int(rng.below(3))}});
     }
     cases.push_back({words(rng, a, 70000), settings{0, 1}});
     cases.push_back({words(rng, a, 140000), settings{3, 0}});
@@ -262,11 +275,14 @@ std::string describe(const std::string& text, const settings& s, block& b) {
 TEST(differential, the_library_gives_the_reference_rows_for_every_generated_text) {
     const std::vector<text_case> cases = generated_cases();
     ASSERT_GT(cases.size(), 5000u);
-    block reused;  // across all cases, so growing and reusing rows is covered too
+    block reused;  // across all cases, so reusing grown rows is covered too
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const text_case& c = cases[k];
-        if (library(c.text, c.s, reused) == expected(c.text, c.s)) continue;
-        if (!differs(c.text, c.s)) {
+        const outcome want = expected(c.text, c.s);
+        block fresh;  // a fresh block's rows start at their first reservation
+        const bool fresh_ok = library(c.text, c.s, fresh) == want;
+        if (fresh_ok && library(c.text, c.s, reused) == want) continue;
+        if (fresh_ok) {
             block again;
             library(cases[k - 1].text, cases[k - 1].s, again);
             ADD_FAILURE() << "differs only in a block reused after " << named(cases[k - 1].text, cases[k - 1].s)
@@ -275,8 +291,8 @@ TEST(differential, the_library_gives_the_reference_rows_for_every_generated_text
         }
         settings s = c.s;
         const std::string shortest = shrink(c.text, s);
-        block fresh;
-        ADD_FAILURE() << "case " << k << " differs; the shortest such text found:\n" << describe(shortest, s, fresh);
+        block other;
+        ADD_FAILURE() << "case " << k << " differs; the shortest such text found:\n" << describe(shortest, s, other);
         return;
     }
 }
