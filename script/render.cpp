@@ -73,7 +73,8 @@ constexpr std::array<char, MAX_GLYPH_ROW> run_of(char c) {
 constexpr std::array<char, MAX_GLYPH_ROW> UNDERSCORES = run_of('_');
 constexpr std::array<char, MAX_GLYPH_ROW> SPACES = run_of(' ');
 
-// Writes n copies of c at `at`; a short run is one fixed-size move.
+// Writes n copies of c at `at`; a short run is one fixed-size move, which may
+// write up to MAX_GLYPH_ROW - 1 bytes past its end, inside the row's slack.
 char* fill(char* at, char c, std::size_t n) noexcept {
     if (n <= MAX_GLYPH_ROW) {
         std::memcpy(at, (c == '_' ? UNDERSCORES : SPACES).data(), MAX_GLYPH_ROW);
@@ -145,7 +146,7 @@ bool append_tail(line_state& st, std::int64_t n) noexcept {
     const int r = st.prev_exit_row;
     char* at = room(st.rows, r, count(n));
     if (at == nullptr) return false;
-    std::memset(at, '_', static_cast<std::size_t>(n));
+    fill(at, '_', static_cast<std::size_t>(n));
     access::size(st.rows)[r] += static_cast<std::size_t>(n);
     return true;
 }
