@@ -6,6 +6,8 @@
 // Usage: bench_corpus CORPUS [RUNS]
 #include <longhand/render.hpp>
 
+#include "cli/chunk.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,15 +20,11 @@
 
 namespace {
 
-constexpr std::size_t MAX_CHUNK = 254;
-
 // Renders every chunk; with `out`, appends each block to it. Returns false
 // when the renderer fails.
 bool render_corpus(std::string_view corpus, longhand::block& rows, std::string* out, std::size_t& checksum) {
     for (std::size_t at = 0; at < corpus.size();) {
-        const std::size_t limit = std::min(MAX_CHUNK, corpus.size() - at);
-        const void* newline = std::memchr(corpus.data() + at, '\n', limit);
-        const std::size_t n = newline == nullptr ? limit : static_cast<const char*>(newline) - (corpus.data() + at) + 1;
+        const std::size_t n = longhand::cli::chunk_length(corpus.substr(at));
         if (longhand::render_rows(corpus.substr(at, n), {}, rows) != longhand::render_status::OK) return false;
         at += n;
         if (out != nullptr) {

@@ -3,13 +3,10 @@
 
 #include <cstdio>
 
+#include "cli/chunk.hpp"
 #include "cli/output.hpp"
 
 namespace longhand::cli {
-
-// Chunks are what fgets would read into a 256-byte buffer: at most 254 bytes,
-// ending after a newline, which stays in the chunk.
-inline constexpr int MAX_CHUNK = 254;
 
 // Renders every chunk of `in` as its own block until end of input. A read error
 // stops the loop after the chunks before it have been written.

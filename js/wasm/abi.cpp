@@ -9,6 +9,8 @@
 // would pull in abort and stdio), and has no entry point.
 #include <longhand/render.hpp>
 
+#include "cli/chunk.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +20,6 @@
 
 namespace {
 
-// Input mode reads with fgets into 256 bytes: a chunk ends after a newline or
-// after this many bytes.
-constexpr std::size_t MAX_CHUNK = 254;
 constexpr std::size_t MIN_CAPACITY = 4096;
 
 enum result : std::int32_t {
@@ -121,9 +120,7 @@ std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, st
         r = append_block(text, s);
     } else {
         for (std::size_t at = 0; at < text.size() && r == RESULT_OK;) {
-            const std::size_t limit = text.size() - at < MAX_CHUNK ? text.size() - at : MAX_CHUNK;
-            const void* newline = std::memchr(text.data() + at, '\n', limit);
-            const std::size_t n = newline == nullptr ? limit : static_cast<const char*>(newline) - (text.data() + at) + 1;
+            const std::size_t n = longhand::cli::chunk_length(text.substr(at));
             r = append_block(text.substr(at, n), s);
             at += n;
         }
