@@ -25,10 +25,10 @@ namespace {
 bool render_corpus(std::string_view corpus, longhand::block& rows, std::string* out, std::size_t& checksum) {
     for (std::size_t at = 0; at < corpus.size();) {
         const std::size_t n = longhand::cli::chunk_length(corpus.substr(at));
-        if (longhand::render_rows(corpus.substr(at, n), {}, rows) != longhand::render_status::OK) return false;
+        if (longhand::render_rows(corpus.substr(at, n), {}, rows) != longhand::render_status::ok) return false;
         at += n;
         if (out != nullptr) {
-            for (int r = 0; r < longhand::ROW_COUNT; ++r) {
+            for (int r = 0; r < longhand::row_count; ++r) {
                 out->append(rows.row(r));
                 out->push_back('\n');
             }

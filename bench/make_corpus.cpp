@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view WORDS[] = {
+constexpr std::string_view words[] = {
     "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
     "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but", "not",
     "what", "all", "were", "we", "when", "your", "can", "said", "there", "use", "an", "each", "which", "she",
@@ -19,7 +19,7 @@ constexpr std::string_view WORDS[] = {
     "who", "oil", "its", "now", "find", "long", "down", "day", "did", "get", "come", "made", "may", "part",
     "handwriting", "letter", "joined", "quickly", "brown", "fox", "jumps", "lazy", "dog", "zebra", "jazz",
 };
-constexpr std::string_view MARKS[] = {".", ".", ".", ",", ",", "!", "?", ";", ":"};
+constexpr std::string_view marks[] = {".", ".", ".", ",", ",", "!", "?", ";", ":"};
 
 }  // namespace
 
@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
         const std::size_t width = 30 + pick(71);
         std::string line;
         while (line.size() < width) {
-            std::string word(WORDS[pick(std::size(WORDS))]);
+            std::string word(words[pick(std::size(words))]);
             if (sentence_start) word[0] = static_cast<char>(word[0] - 'a' + 'A');
             sentence_start = false;
             if (pick(6) == 0) {
-                const std::string_view mark = MARKS[pick(std::size(MARKS))];
+                const std::string_view mark = marks[pick(std::size(marks))];
                 word += mark;
                 sentence_start = mark != ",";
             }

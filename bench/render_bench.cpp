@@ -24,19 +24,19 @@ void render(benchmark::State& state, const std::string& text, longhand::settings
 }
 
 // A line of input as users send it: 254 bytes, the longest chunk.
-constexpr std::size_t LINE = 254;
+constexpr std::size_t line_size = 254;
 
 void typical_text(benchmark::State& state) {
-    render(state, repeat("Pack my box with five dozen liquor jugs! The quick brown fox jumps over the lazy dog. ", LINE), {});
+    render(state, repeat("Pack my box with five dozen liquor jugs! The quick brown fox jumps over the lazy dog. ", line_size), {});
 }
 void small_letters(benchmark::State& state) {
-    render(state, repeat("handwritingjoinedupletters", LINE), {});
+    render(state, repeat("handwritingjoinedupletters", line_size), {});
 }
-void underscores(benchmark::State& state) { render(state, "a" + std::string(LINE - 1, '_'), {}); }
+void underscores(benchmark::State& state) { render(state, "a" + std::string(line_size - 1, '_'), {}); }
 void spaces_with_long_tails(benchmark::State& state) {
-    render(state, repeat("a ", LINE), {1, 200});
+    render(state, repeat("a ", line_size), {1, 200});
 }
-void wide_spacing(benchmark::State& state) { render(state, repeat("oCoC", LINE), {100, 1}); }
+void wide_spacing(benchmark::State& state) { render(state, repeat("oCoC", line_size), {100, 1}); }
 
 }  // namespace
 

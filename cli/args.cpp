@@ -29,7 +29,7 @@ scan_result scan_args(int argc, const char* const* argv) {
         if (!arg.empty() && arg[0] == '-') {
             const char letter = arg.size() > 1 ? arg[1] : '\0';
             if (letter != 't' && letter != 'i') {
-                r.kind = scan_kind::USAGE;
+                r.kind = scan_kind::usage;
                 return r;
             }
             int value_arg = a;
@@ -40,7 +40,7 @@ scan_result scan_args(int argc, const char* const* argv) {
             }
             const auto number = parse_value(value);
             if (!number) {
-                r.kind = scan_kind::ILLEGAL_VALUE;
+                r.kind = scan_kind::illegal_value;
                 r.bad_value = value;
                 r.bad_arg = value_arg;
                 return r;
@@ -53,7 +53,7 @@ scan_result scan_args(int argc, const char* const* argv) {
             r.message = arg;
         }
     }
-    r.kind = r.message.empty() ? scan_kind::INPUT : scan_kind::MESSAGE;
+    r.kind = r.message.empty() ? scan_kind::input : scan_kind::message;
     return r;
 }
 

@@ -9,11 +9,11 @@
 
 namespace longhand::cli {
 
-inline constexpr int MAX_CHUNK = 254;
+inline constexpr int max_chunk = 254;
 
 // Length of the first chunk of a non-empty `rest`.
 inline std::size_t chunk_length(std::string_view rest) noexcept {
-    const std::size_t limit = rest.size() < MAX_CHUNK ? rest.size() : MAX_CHUNK;
+    const std::size_t limit = rest.size() < max_chunk ? rest.size() : max_chunk;
     const void* newline = std::memchr(rest.data(), '\n', limit);
     return newline == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()) + 1;
 }

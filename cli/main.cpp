@@ -21,27 +21,27 @@ int out_of_memory(const char* prog) {
 int run(const char* prog, int argc, char** argv) {
     const longhand::cli::scan_result args = longhand::cli::scan_args(argc, argv);
     switch (args.kind) {
-        case longhand::cli::scan_kind::USAGE:
+        case longhand::cli::scan_kind::usage:
             std::printf("usage: %s [-tn] [-in] message\n", prog);
             return 1;
-        case longhand::cli::scan_kind::ILLEGAL_VALUE:
+        case longhand::cli::scan_kind::illegal_value:
             std::printf("%s: Illegal value %.*s\n", prog, static_cast<int>(args.bad_value.size()),
                         args.bad_value.data());
             return 1;
-        case longhand::cli::scan_kind::MESSAGE:
-        case longhand::cli::scan_kind::INPUT:
+        case longhand::cli::scan_kind::message:
+        case longhand::cli::scan_kind::input:
             break;
     }
 
     longhand::block rows;  // kept across chunks so that their memory is reused
-    const longhand::cli::result r = args.kind == longhand::cli::scan_kind::MESSAGE
+    const longhand::cli::result r = args.kind == longhand::cli::scan_kind::message
                                         ? longhand::cli::render_line(args.message, args.config, rows)
                                         : longhand::cli::render_input(stdin, args.config, rows);
     switch (r.status) {
-        case longhand::cli::status::OK: return 0;
-        case longhand::cli::status::OUT_OF_MEMORY: return out_of_memory(prog);
-        case longhand::cli::status::WRITE_ERROR: return fail(prog, "write error", r.error);
-        case longhand::cli::status::READ_ERROR: return fail(prog, "read error", r.error);
+        case longhand::cli::status::ok: return 0;
+        case longhand::cli::status::out_of_memory: return out_of_memory(prog);
+        case longhand::cli::status::write_error: return fail(prog, "write error", r.error);
+        case longhand::cli::status::read_error: return fail(prog, "read error", r.error);
     }
     return 1;
 }

@@ -11,10 +11,10 @@
 
 namespace longhand::cli {
 
-enum class status { OK, OUT_OF_MEMORY, WRITE_ERROR, READ_ERROR };
+enum class status { ok, out_of_memory, write_error, read_error };
 
 struct result {
-    cli::status status = status::OK;
+    cli::status status = status::ok;
     int error = 0;  // errno of the failed read or write
 };
 

@@ -24,9 +24,9 @@ if(LONGHAND_PROGRAM)
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 
-install(TARGETS longhand_script EXPORT longhandTargets
+install(TARGETS longhand_core EXPORT longhandTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(FILES script/include/longhand/render.hpp
+install(FILES core/include/longhand/render.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/longhand COMPONENT development)
 set(LONGHAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/longhand)
 install(EXPORT longhandTargets NAMESPACE longhand:: DESTINATION ${LONGHAND_CMAKE_DIR} COMPONENT development)

@@ -21,10 +21,10 @@ longhand::reference::scan_kind plain(longhand::cli::scan_kind k) {
     using longhand::cli::scan_kind;
     using ref = longhand::reference::scan_kind;
     switch (k) {
-        case scan_kind::MESSAGE: return ref::MESSAGE;
-        case scan_kind::INPUT: return ref::INPUT;
-        case scan_kind::USAGE: return ref::USAGE;
-        case scan_kind::ILLEGAL_VALUE: return ref::ILLEGAL_VALUE;
+        case scan_kind::message: return ref::message;
+        case scan_kind::input: return ref::input;
+        case scan_kind::usage: return ref::usage;
+        case scan_kind::illegal_value: return ref::illegal_value;
     }
     std::abort();
 }
@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     for (const auto& a : args) total += a.size() + 1;
     switch (r.kind) {
-        case scan_kind::MESSAGE:
+        case scan_kind::message:
             require(!r.message.empty() && r.message.size() <= total);
             break;
-        case scan_kind::INPUT:
+        case scan_kind::input:
             require(r.message.empty());
             break;
-        case scan_kind::USAGE: {
+        case scan_kind::usage: {
             bool found = false;
             for (int a = 1; a < argc; ++a) {
                 const std::string_view v = args[a];
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(found);
             break;
         }
-        case scan_kind::ILLEGAL_VALUE: {
+        case scan_kind::illegal_value: {
             // The value named is really there: the rest of an option, a whole
             // argument, or missing after a final option.
             require(r.bad_arg >= 2 || (r.bad_arg == 1 && r.bad_value.size() + 2 == args[1].size()));
@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const longhand::reference::scan_result want =
         longhand::reference::scan_args(std::vector<std::string>(args.begin() + 1, args.end()));
     require(plain(r.kind) == want.kind);
-    if (r.kind == scan_kind::ILLEGAL_VALUE) require(r.bad_value == want.bad_value);
-    if (r.kind == scan_kind::MESSAGE || r.kind == scan_kind::INPUT) {
+    if (r.kind == scan_kind::illegal_value) require(r.bad_value == want.bad_value);
+    if (r.kind == scan_kind::message || r.kind == scan_kind::input) {
         require(r.message == want.message);
         require(r.config.letter_spacing == want.config.letter_spacing);
         require(r.config.tail_length == want.config.tail_length);

@@ -6,7 +6,7 @@
 // between two glyphs, the tail after a glyph that leaves a stroke. So that
 // every run stays fast (a few thousand runs a second with the sanitizers),
 // the text is cut at the first byte after which its rows could pass
-// MAX_COLUMNS; a huge spacing is then tried on texts of one glyph, a huge tail
+// max_columns; a huge spacing is then tried on texts of one glyph, a huge tail
 // on texts whose strokes never take it, and small settings on texts of any
 // length. Rows past the renderer's 64 KiB first reservation are left to the
 // differential unit test, which has the time for them.
@@ -19,7 +19,7 @@
 #include <longhand/render.hpp>
 
 #include "cli/output.hpp"
-#include "script/font.hpp"
+#include "core/font.hpp"
 #include "tests/reference.hpp"
 
 namespace {
@@ -27,19 +27,19 @@ namespace {
 using longhand::block;
 using longhand::settings;
 
-constexpr std::int64_t MAX_COLUMNS = std::int64_t{1} << 15;
+constexpr std::int64_t max_columns = std::int64_t{1} << 15;
 
 void require(bool ok) {
     if (!ok) std::abort();
 }
 
-using rows6 = std::array<std::string, longhand::ROW_COUNT>;
+using rows6 = std::array<std::string, longhand::row_count>;
 
 rows6 render(std::string_view text, const settings& s) {
     block b;
-    require(longhand::render_rows(text, s, b) == longhand::render_status::OK);
+    require(longhand::render_rows(text, s, b) == longhand::render_status::ok);
     rows6 rows;
-    for (int r = 0; r < longhand::ROW_COUNT; ++r) rows[r] = b.row(r);
+    for (int r = 0; r < longhand::row_count; ++r) rows[r] = b.row(r);
     return rows;
 }
 
@@ -48,7 +48,7 @@ std::int32_t int32_at(const std::uint8_t* p) {
     return static_cast<std::int32_t>(u);
 }
 
-// The longest prefix of `text` whose rows stay within MAX_COLUMNS, by a
+// The longest prefix of `text` whose rows stay within max_columns, by a
 // generous bound on what each byte can add to a row.
 std::string_view affordable(std::string_view text, const settings& s) {
     std::int64_t columns = 0;
@@ -60,13 +60,13 @@ std::string_view affordable(std::string_view text, const settings& s) {
             columns += 16 + (first ? std::int64_t{0} : std::int64_t{s.letter_spacing});
             first = false;
             owes_tail = longhand::glyph_table[code].exit_row >= 0;
-        } else if (code == longhand::CODE_SPACE) {
-            columns += longhand::reference::WORD_GAP + (owes_tail ? s.tail_length : 0);
+        } else if (code == longhand::code_space) {
+            columns += longhand::reference::word_gap + (owes_tail ? s.tail_length : 0);
             owes_tail = false;
-        } else if (code == longhand::CODE_UNDERLINE) {
+        } else if (code == longhand::code_underline) {
             columns += 1;
         }
-        if (columns + (owes_tail ? s.tail_length : 0) > MAX_COLUMNS) return text.substr(0, k);
+        if (columns + (owes_tail ? s.tail_length : 0) > max_columns) return text.substr(0, k);
     }
     return text;
 }
@@ -77,7 +77,7 @@ bool allowed(char c) {
 
 bool has_glyph_or_effect(char byte) {
     const auto code = longhand::char_map_base[static_cast<unsigned char>(byte) & 0x7F];
-    return code != longhand::CODE_NONE && code != longhand::CODE_DIGIT;
+    return code != longhand::code_none && code != longhand::code_digit;
 }
 
 // What render_line writes must be exactly the six rows, each with its newline.
@@ -96,23 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (s.letter_spacing < 0 || s.tail_length < 0) {
         block b;
-        require(longhand::render_rows(whole, s, b) == longhand::render_status::INVALID_SETTINGS);
-        for (int r = 0; r < longhand::ROW_COUNT; ++r) require(b.row(r).empty());
-        require(longhand::reference::render_rows(whole, s).status == longhand::render_status::INVALID_SETTINGS);
+        require(longhand::render_rows(whole, s, b) == longhand::render_status::invalid_settings);
+        for (int r = 0; r < longhand::row_count; ++r) require(b.row(r).empty());
+        require(longhand::reference::render_rows(whole, s).status == longhand::render_status::invalid_settings);
         return 0;
     }
     const std::string_view text = affordable(whole, s);
 
     const rows6 rows = render(text, s);
     const longhand::reference::rendered expected = longhand::reference::render_rows(text, s);
-    require(expected.status == longhand::render_status::OK && rows == expected.rows);
+    require(expected.status == longhand::render_status::ok && rows == expected.rows);
     for (const auto& row : rows) {
         for (const char c : row) require(allowed(c));
     }
 
     block scratch;
     written.clear();
-    require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::OK);
+    require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::ok);
     std::string lines;
     for (const auto& row : rows) lines += row + '\n';
     require(written == lines);
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rows6 t0 = render(word, settings{s.letter_spacing, 0});
     const rows6 t1 = render(word, settings{s.letter_spacing, 1});
     int longer = 0;
-    for (int r = 0; r < longhand::ROW_COUNT; ++r) {
+    for (int r = 0; r < longhand::row_count; ++r) {
         if (t1[r] == t0[r]) continue;
         require(t1[r] == t0[r] + '_');
         ++longer;

@@ -13,13 +13,13 @@
 
 #include <longhand/render.hpp>
 
-#include "script/font.hpp"
+#include "core/font.hpp"
 #include "tests/reference.hpp"
 
 namespace longhand {
 namespace {
 
-constexpr std::int32_t INT_MAX32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
 
 // splitmix64: the same sequence on every platform and standard library.
 struct prng {
@@ -53,7 +53,7 @@ alphabet make_alphabet() {
             if (b >= 128) continue;  // words() sets the top bit itself
             a.glyphs += c;
             if (glyph_table[code].exit_row < 0) a.exitless += c;
-        } else if (code != CODE_SPACE && code != CODE_UNDERLINE) {
+        } else if (code != code_space && code != code_underline) {
             a.without_glyph += c;
         }
     }
@@ -102,7 +102,7 @@ std::vector<text_case> generated_cases() {
     const alphabet a = make_alphabet();
     const std::vector<std::int32_t> small_spacing{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 20};
     const std::vector<std::int32_t> small_tail{0, 1, 2, 3, 7, 30};
-    const std::vector<std::int32_t> huge{INT_MAX32, INT_MAX32 - 1, 1 << 30, 65536 * 1024};
+    const std::vector<std::int32_t> huge{int32_max, int32_max - 1, 1 << 30, 65536 * 1024};
     const std::vector<std::int32_t> negative{-1, -2, -65536, std::numeric_limits<std::int32_t>::min()};
     std::vector<text_case> cases;
     const auto small = [&] { return settings{rng.pick(small_spacing), rng.pick(small_tail)}; };
@@ -175,7 +175,7 @@ struct outcome {
 
 outcome library(std::string_view text, const settings& s, block& b) {
     outcome o{render_rows(text, s, b), {}};
-    for (int r = 0; r < ROW_COUNT; ++r) o.rows[r] = b.row(r);
+    for (int r = 0; r < row_count; ++r) o.rows[r] = b.row(r);
     return o;
 }
 
@@ -258,7 +258,7 @@ std::string describe(const std::string& text, const settings& s, block& b) {
     const outcome want = expected(text, s);
     std::string d = named(text, s);
     if (got.status != want.status) d += "status differs\n";
-    for (int r = 0; r < ROW_COUNT; ++r) {
+    for (int r = 0; r < row_count; ++r) {
         if (got.rows[r] == want.rows[r]) continue;
         const auto& x = got.rows[r];
         const auto& y = want.rows[r];

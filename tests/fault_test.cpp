@@ -35,7 +35,7 @@ void expect_write_error(const run_result& r, const std::string& reason) {
 TEST(output_faults, dev_full_is_a_write_error) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
     run_options opt;
-    opt.out = stdout_kind::DEV_FULL;
+    opt.out = stdout_kind::dev_full;
     expect_write_error(run_longhand({"hello"}, opt), std::strerror(ENOSPC));
     opt.input = "ab\ncd\n";
     expect_write_error(run_longhand({}, opt), std::strerror(ENOSPC));
@@ -43,20 +43,20 @@ TEST(output_faults, dev_full_is_a_write_error) {
 
 TEST(output_faults, closed_stdout_is_a_write_error) {
     run_options opt;
-    opt.out = stdout_kind::CLOSED;
+    opt.out = stdout_kind::closed;
     expect_write_error(run_longhand({"hello"}, opt), std::strerror(EBADF));
 }
 
 TEST(output_faults, closed_pipe_with_sigpipe_ignored_is_a_write_error) {
     run_options opt;
-    opt.out = stdout_kind::NO_READER;
+    opt.out = stdout_kind::no_reader;
     opt.ignore_sigpipe = true;
     expect_write_error(run_longhand({"hello"}, opt), std::strerror(EPIPE));
 }
 
 TEST(output_faults, closed_pipe_ends_the_program_quietly) {
     run_options opt;
-    opt.out = stdout_kind::NO_READER;
+    opt.out = stdout_kind::no_reader;
     const run_result r = run_longhand({"hello"}, opt);
     EXPECT_EQ(r.status, 128 + SIGPIPE);
     EXPECT_EQ(r.err, "");
@@ -106,7 +106,7 @@ TEST(memory_faults, the_library_leaves_every_row_empty_when_memory_runs_out) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         block b;
-        if (render_rows("Hello", settings{}, b) != render_status::OK) _exit(2);
+        if (render_rows("Hello", settings{}, b) != render_status::ok) _exit(2);
         long pages = 0;
         std::FILE* statm = std::fopen("/proc/self/statm", "r");
         if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
@@ -115,11 +115,11 @@ TEST(memory_faults, the_library_leaves_every_row_empty_when_memory_runs_out) {
         const rlimit lim{limit, limit};
         if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(4);
         for (const settings s : {settings{2147483647, 0}, settings{0, 2147483647}}) {
-            if (render_rows("Hello ab", s, b) != render_status::OUT_OF_MEMORY) _exit(5);
-            for (int r = 0; r < ROW_COUNT; ++r) {
+            if (render_rows("Hello ab", s, b) != render_status::out_of_memory) _exit(5);
+            for (int r = 0; r < row_count; ++r) {
                 if (!b.row(r).empty()) _exit(6);
             }
-            if (render_rows("Hello", settings{}, b) != render_status::OK || b.row(3).empty()) _exit(7);
+            if (render_rows("Hello", settings{}, b) != render_status::ok || b.row(3).empty()) _exit(7);
         }
         _exit(0);
     }
@@ -139,7 +139,7 @@ std::string captured;
 
 ssize_t capture_then_break_input(int, const void* data, std::size_t size) {
     captured.append(static_cast<const char*>(data), size);
-    if (std::count(captured.begin(), captured.end(), '\n') == ROW_COUNT) dup2(directory_fd, stream_fd);
+    if (std::count(captured.begin(), captured.end(), '\n') == row_count) dup2(directory_fd, stream_fd);
     return static_cast<ssize_t>(size);
 }
 
@@ -155,7 +155,7 @@ TEST(input_faults, a_read_error_comes_after_the_chunks_read_before_it) {
     captured.clear();
     block b;
     const cli::result r = cli::render_input(in, settings{}, b, capture_then_break_input);
-    EXPECT_EQ(r.status, cli::status::READ_ERROR);
+    EXPECT_EQ(r.status, cli::status::read_error);
     EXPECT_EQ(r.error, EISDIR);
     EXPECT_EQ(captured, block_of("ab\n"));
     std::fclose(in);
@@ -186,7 +186,7 @@ TEST(large_input, a_hundred_megabytes_through_a_pipe_in_constant_memory) {
     const run_result r = run_longhand({}, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out_newlines, pieces * lines_per_piece * ROW_COUNT);
+    EXPECT_EQ(r.out_newlines, pieces * lines_per_piece * row_count);
     EXPECT_EQ(r.out_bytes, pieces * lines_per_piece * block_of(line).size());
     EXPECT_LT(r.max_rss_kib, 16 * 1024) << "peak resident memory in KiB";
 #endif

@@ -9,7 +9,7 @@
 
 #include <longhand/render.hpp>
 
-#include "script/font.hpp"
+#include "core/font.hpp"
 #include "tests/process.hpp"
 #include "tests/rows.hpp"
 
@@ -20,8 +20,8 @@ using test::render;
 using test::rows6;
 
 
-const glyph& base(char c) { return glyph_table[SMALL_BASE + (c - 'a')]; }
-const glyph& raised(char c) { return glyph_table[SMALL_RAISED + (c - 'a')]; }
+const glyph& base(char c) { return glyph_table[small_base + (c - 'a')]; }
+const glyph& raised(char c) { return glyph_table[small_raised + (c - 'a')]; }
 
 // With no tail, the last glyph of a text ends every row it draws in. Returns
 // the fill character just before its string in row r, or 0 when it has none.
@@ -36,7 +36,7 @@ char fill_before_last(const rows6& rows, const glyph& last, int r) {
 void expect_last(std::string_view text, const glyph& last, int join_row) {
     SCOPED_TRACE(std::string(text));
     const rows6 rows = render(text, 1, 0);
-    for (int r = 0; r < ROW_COUNT; ++r) {
+    for (int r = 0; r < row_count; ++r) {
         if (last.rows[r].empty()) continue;
         const char fill = fill_before_last(rows, last, r);
         ASSERT_NE(fill, 0) << "row " << r << " does not end with the expected glyph";
@@ -58,11 +58,11 @@ TEST(joins, base_v_raises_the_next_letter_and_raised_v_does_not) {
 TEST(joins, capital_j_leaves_on_row_2) { expect_last("Ja", raised('a'), 2); }
 
 TEST(joins, capitals_a_b_d_take_a_join_and_others_do_not) {
-    expect_last("aA", glyph_table[CAPITAL + 0], 3);
-    expect_last("aB", glyph_table[CAPITAL + 1], 3);
-    expect_last("aD", glyph_table[CAPITAL + 3], 3);
-    expect_last("aE", glyph_table[CAPITAL + 4], -1);
-    expect_last("aH", glyph_table[CAPITAL + 7], -1);
+    expect_last("aA", glyph_table[capital + 0], 3);
+    expect_last("aB", glyph_table[capital + 1], 3);
+    expect_last("aD", glyph_table[capital + 3], 3);
+    expect_last("aE", glyph_table[capital + 4], -1);
+    expect_last("aH", glyph_table[capital + 7], -1);
 }
 
 TEST(joins, marks_take_no_join_and_end_the_stroke) {

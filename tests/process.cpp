@@ -25,7 +25,7 @@ void check(bool ok, const char* what) {
                         int err_fd) {
     // Only async-signal-safe calls between fork and exec.
     if (in_fd >= 0) dup2(in_fd, 0);
-    if (opt.out == stdout_kind::CLOSED) {
+    if (opt.out == stdout_kind::closed) {
         close(1);
     } else {
         dup2(out_fd, 1);
@@ -62,13 +62,13 @@ run_result run_longhand(const std::vector<std::string>& args, const run_options&
         in_fd = in_pipe[0];
     }
     int out_fd = -1;
-    if (opt.out == stdout_kind::DEV_FULL) {
+    if (opt.out == stdout_kind::dev_full) {
         out_fd = open("/dev/full", O_WRONLY);
         check(out_fd >= 0, "open /dev/full");
-    } else if (opt.out != stdout_kind::CLOSED) {
+    } else if (opt.out != stdout_kind::closed) {
         check(pipe(out_pipe) == 0, "pipe");
         out_fd = out_pipe[1];
-        if (opt.out == stdout_kind::NO_READER) {
+        if (opt.out == stdout_kind::no_reader) {
             close(out_pipe[0]);  // before fork, so that no reader exists anywhere
             out_pipe[0] = -1;
         }

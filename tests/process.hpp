@@ -10,10 +10,10 @@
 namespace longhand::test {
 
 enum class stdout_kind {
-    CAPTURE,      // a pipe read by the test
-    DEV_FULL,     // every write fails with ENOSPC
-    CLOSED,       // file descriptor 1 is not open
-    NO_READER,    // a pipe whose read end is already closed
+    capture,      // a pipe read by the test
+    dev_full,     // every write fails with ENOSPC
+    closed,       // file descriptor 1 is not open
+    no_reader,    // a pipe whose read end is already closed
 };
 
 struct run_options {
@@ -21,7 +21,7 @@ struct run_options {
     std::function<bool(std::string&)> input_source;     // or: called for more input until false
     const char* stdin_path = nullptr;                   // or: this file opened as standard input
     int stdin_fd = -1;                                  // or: this descriptor, which the test keeps
-    stdout_kind out = stdout_kind::CAPTURE;
+    stdout_kind out = stdout_kind::capture;
     bool keep_output = true;       // false: only count bytes and newlines of stdout
     bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
     rlim_t address_space = 0;      // RLIMIT_AS of the child, 0 for none

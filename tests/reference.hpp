@@ -14,19 +14,19 @@
 
 #include <longhand/render.hpp>
 
-#include "script/font.hpp"
+#include "core/font.hpp"
 
 namespace longhand::reference {
 
-using rows6 = std::array<std::string, ROW_COUNT>;
+using rows6 = std::array<std::string, row_count>;
 
-inline constexpr long long WORD_GAP = 3;
-inline constexpr long long MAX_STROKE_EXTENSION = 5;
-inline constexpr long long ORIGIN_FLOOR = -10000;
+inline constexpr long long word_gap = 3;
+inline constexpr long long max_stroke_extension = 5;
+inline constexpr long long origin_floor = -10000;
 
 struct line_state {
     rows6 rows;
-    std::array<bool, ROW_COUNT> stroke_open{};
+    std::array<bool, row_count> stroke_open{};
     int prev_exit_row = -1;
     long long pending_gap = 0;
     bool first_glyph = true;
@@ -49,19 +49,19 @@ inline void place_glyph(line_state& st, const glyph& g, long long letter_spacing
         st.first_glyph = false;
         origin = st.pending_gap;
     } else {
-        long long m = ORIGIN_FLOOR;
-        for (int k = 0; k < ROW_COUNT; ++k) {
+        long long m = origin_floor;
+        for (int k = 0; k < row_count; ++k) {
             if (!g.rows[k].empty()) m = std::max(m, length(st.rows[k]) - g.indent[k]);
         }
         origin = m + st.pending_gap + letter_spacing;
     }
-    for (int i = 0; i < ROW_COUNT; ++i) {
+    for (int i = 0; i < row_count; ++i) {
         if (g.rows[i].empty()) continue;
         std::string& row = st.rows[i];
         long long n = origin + g.indent[i] - length(row);
         if (st.stroke_open[i]) {
             long long added = 0;
-            while (n > st.pending_gap + 2 && added < MAX_STROKE_EXTENSION) {
+            while (n > st.pending_gap + 2 && added < max_stroke_extension) {
                 row += '_';
                 n -= 1;
                 added += 1;
@@ -77,14 +77,14 @@ inline void place_glyph(line_state& st, const glyph& g, long long letter_spacing
 }
 
 struct rendered {
-    render_status status = render_status::OK;
+    render_status status = render_status::ok;
     rows6 rows;
 };
 
 // What render_rows must give for `text`. Never runs out of memory: keep texts
 // and settings to what the test machine holds.
 inline rendered render_rows(std::string_view text, const settings& s) {
-    if (s.letter_spacing < 0 || s.tail_length < 0) return {render_status::INVALID_SETTINGS, {}};
+    if (s.letter_spacing < 0 || s.tail_length < 0) return {render_status::invalid_settings, {}};
     line_state st;
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte) & 0x7F;
@@ -92,16 +92,16 @@ inline rendered render_rows(std::string_view text, const settings& s) {
         const int code = map[c];
         if (code >= 0) {
             place_glyph(st, glyph_table[code], s.letter_spacing);
-        } else if (code == CODE_UNDERLINE) {
+        } else if (code == code_underline) {
             if (st.prev_exit_row >= 0) st.rows[st.prev_exit_row] += '_';
-        } else if (code == CODE_SPACE) {
+        } else if (code == code_space) {
             add_tail(st, s.tail_length);
-            st.pending_gap += WORD_GAP;
+            st.pending_gap += word_gap;
             st.prev_exit_row = -1;
         }
     }
     add_tail(st, s.tail_length);
-    return {render_status::OK, st.rows};
+    return {render_status::ok, st.rows};
 }
 
 // The six rows, each followed by a newline, as the program prints them.
@@ -133,10 +133,10 @@ inline std::string blocks_of_input(std::string_view input, const settings& s) {
     return all;
 }
 
-enum class scan_kind { MESSAGE, INPUT, USAGE, ILLEGAL_VALUE };
+enum class scan_kind { message, input, usage, illegal_value };
 
 struct scan_result {
-    scan_kind kind = scan_kind::INPUT;
+    scan_kind kind = scan_kind::input;
     settings config;
     std::string message;
     std::string bad_value;
@@ -176,7 +176,7 @@ inline scan_result scan_args(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() < 2 || (arg[1] != 't' && arg[1] != 'i')) {
-            r.kind = scan_kind::USAGE;
+            r.kind = scan_kind::usage;
             return r;
         }
         std::string value = arg.substr(2);
@@ -186,7 +186,7 @@ inline scan_result scan_args(const std::vector<std::string>& args) {
         }
         const long long n = option_value(value);
         if (n < 0) {
-            r.kind = scan_kind::ILLEGAL_VALUE;
+            r.kind = scan_kind::illegal_value;
             r.bad_value = value;
             return r;
         }
@@ -196,7 +196,7 @@ inline scan_result scan_args(const std::vector<std::string>& args) {
             r.config.tail_length = static_cast<std::int32_t>(n);
         }
     }
-    r.kind = copied_a_word ? scan_kind::MESSAGE : scan_kind::INPUT;
+    r.kind = copied_a_word ? scan_kind::message : scan_kind::input;
     return r;
 }
 
@@ -211,10 +211,10 @@ inline program_result run_program(const std::string& argv0, const std::vector<st
                                   std::string_view input) {
     const scan_result r = scan_args(args);
     switch (r.kind) {
-        case scan_kind::USAGE: return {1, "usage: " + argv0 + " [-tn] [-in] message\n"};
-        case scan_kind::ILLEGAL_VALUE: return {1, argv0 + ": Illegal value " + r.bad_value + "\n"};
-        case scan_kind::MESSAGE: return {0, block_of(r.message, r.config)};
-        case scan_kind::INPUT: return {0, blocks_of_input(input, r.config)};
+        case scan_kind::usage: return {1, "usage: " + argv0 + " [-tn] [-in] message\n"};
+        case scan_kind::illegal_value: return {1, argv0 + ": Illegal value " + r.bad_value + "\n"};
+        case scan_kind::message: return {0, block_of(r.message, r.config)};
+        case scan_kind::input: return {0, blocks_of_input(input, r.config)};
     }
     return {};
 }

@@ -90,26 +90,26 @@ TEST(rows, a_nul_is_skipped_and_what_follows_still_renders) {
 TEST(rows, a_negative_setting_is_rejected_and_leaves_every_row_empty) {
     for (const settings s : {settings{-1, 1}, settings{1, -1}, settings{-2147483647 - 1, 0}}) {
         block b;
-        ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::OK);
-        EXPECT_EQ(render_rows("Hello", s, b), render_status::INVALID_SETTINGS);
-        for (int r = 0; r < ROW_COUNT; ++r) EXPECT_EQ(b.row(r), "") << "row " << r;
+        ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::ok);
+        EXPECT_EQ(render_rows("Hello", s, b), render_status::invalid_settings);
+        for (int r = 0; r < row_count; ++r) EXPECT_EQ(b.row(r), "") << "row " << r;
     }
 }
 
 TEST(rows, a_row_outside_the_block_is_empty) {
     block b;
-    ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::OK);
+    ASSERT_EQ(render_rows("Hello", settings{}, b), render_status::ok);
     EXPECT_EQ(b.row(-1), "");
-    EXPECT_EQ(b.row(ROW_COUNT), "");
+    EXPECT_EQ(b.row(row_count), "");
     EXPECT_EQ(block{}.row(0), "");
 }
 
 TEST(rows, a_reused_block_gives_the_same_rows_as_a_fresh_one) {
     block b;
-    ASSERT_EQ(render_rows("oC oC oC oC oC", settings{3, 2}, b), render_status::OK);
-    ASSERT_EQ(render_rows("ab", settings{}, b), render_status::OK);
+    ASSERT_EQ(render_rows("oC oC oC oC oC", settings{3, 2}, b), render_status::ok);
+    ASSERT_EQ(render_rows("ab", settings{}, b), render_status::ok);
     const rows6 fresh = render("ab");
-    for (int r = 0; r < ROW_COUNT; ++r) EXPECT_EQ(b.row(r), fresh[r]);
+    for (int r = 0; r < row_count; ++r) EXPECT_EQ(b.row(r), fresh[r]);
 }
 
 // The row writer against a fake write(2).
@@ -145,7 +145,7 @@ TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) 
     block b;
     fail_next_with = EINTR;
     const cli::result r = cli::render_line("Aa ob", settings{}, b, fake_write);
-    EXPECT_EQ(r.status, cli::status::OK);
+    EXPECT_EQ(r.status, cli::status::ok);
     EXPECT_EQ(written, test::block_of("Aa ob"));
     EXPECT_GT(calls.size(), 6u);
 }
@@ -153,21 +153,21 @@ TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) 
 TEST_F(writer_test, each_row_goes_out_in_one_call_when_the_writer_takes_it_whole) {
     max_per_call = 1 << 20;
     block b;
-    ASSERT_EQ(cli::render_line("oa", settings{}, b, fake_write).status, cli::status::OK);
+    ASSERT_EQ(cli::render_line("oa", settings{}, b, fake_write).status, cli::status::ok);
     const rows6 rows = render("oa");
     ASSERT_EQ(calls.size(), 6u);
-    for (int i = 0; i < ROW_COUNT; ++i) EXPECT_EQ(calls[i], rows[i].size() + 1);
+    for (int i = 0; i < row_count; ++i) EXPECT_EQ(calls[i], rows[i].size() + 1);
 }
 
 TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
     max_per_call = 1 << 20;
     block b;
-    ASSERT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::OK);
+    ASSERT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::ok);
     written.clear();
     calls.clear();
     fail_next_with = ENOSPC;
     const cli::result r = cli::render_line("a", settings{}, b, fake_write);
-    EXPECT_EQ(r.status, cli::status::WRITE_ERROR);
+    EXPECT_EQ(r.status, cli::status::write_error);
     EXPECT_EQ(r.error, ENOSPC);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(written, "");
@@ -176,7 +176,7 @@ TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
 TEST_F(writer_test, a_writer_that_takes_nothing_is_an_error_not_a_hang) {
     max_per_call = 0;
     block b;
-    EXPECT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::WRITE_ERROR);
+    EXPECT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::write_error);
 }
 
 }  // namespace

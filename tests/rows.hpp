@@ -14,14 +14,14 @@
 
 namespace longhand::test {
 
-using rows6 = std::array<std::string, ROW_COUNT>;
+using rows6 = std::array<std::string, row_count>;
 
 // The library under test, in a fresh block: for tests of the library itself.
 inline rows6 library_rows(std::string_view text, const settings& s) {
     block b;
-    EXPECT_EQ(render_rows(text, s, b), render_status::OK);
+    EXPECT_EQ(render_rows(text, s, b), render_status::ok);
     rows6 rows;
-    for (int r = 0; r < ROW_COUNT; ++r) rows[r] = b.row(r);
+    for (int r = 0; r < row_count; ++r) rows[r] = b.row(r);
     return rows;
 }
 
@@ -30,7 +30,7 @@ inline rows6 library_rows(std::string_view text, const settings& s) {
 inline rows6 render(std::string_view text, int spacing = 1, int tail = 1) {
     const settings s{spacing, tail};
     const reference::rendered expected = reference::render_rows(text, s);
-    EXPECT_EQ(expected.status, render_status::OK);
+    EXPECT_EQ(expected.status, render_status::ok);
     EXPECT_EQ(library_rows(text, s), expected.rows) << "the library and the reference differ";
     return expected.rows;
 }

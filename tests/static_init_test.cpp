@@ -13,17 +13,17 @@ struct rendered_early {
     rendered_early() {
         longhand::block b;
         status = longhand::render_rows("Hello", longhand::settings{}, b);
-        for (int r = 0; r < longhand::ROW_COUNT; ++r) rows[r] = b.row(r);
+        for (int r = 0; r < longhand::row_count; ++r) rows[r] = b.row(r);
     }
     longhand::render_status status;
-    std::array<std::string, longhand::ROW_COUNT> rows;
+    std::array<std::string, longhand::row_count> rows;
 };
 
 const rendered_early early;
 
 TEST(static_init, a_text_rendered_before_main_has_its_glyphs) {
-    EXPECT_EQ(early.status, longhand::render_status::OK);
-    const std::array<std::string, longhand::ROW_COUNT> hello{
+    EXPECT_EQ(early.status, longhand::render_status::ok);
+    const std::array<std::string, longhand::row_count> hello{
         " _    _     _  _",
         "( /   /    // //",
         " /---/ _  // // __",

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr std::size_t MIN_CAPACITY = 4096;
+constexpr std::size_t min_capacity = 4096;
 
 enum result : std::int32_t {
-    RESULT_OK = 0,
-    RESULT_OUT_OF_MEMORY = 1,
-    RESULT_INVALID_SETTINGS = 2,
+    result_ok = 0,
+    result_out_of_memory = 1,
+    result_invalid_settings = 2,
 };
 
 struct buffer {
@@ -43,7 +43,7 @@ bool reserve(buffer& b, std::size_t needed) noexcept {
     if (needed <= b.capacity) return true;
     std::size_t capacity = b.capacity < SIZE_MAX / 2 ? b.capacity * 2 : SIZE_MAX;
     if (capacity < needed) capacity = needed;
-    if (capacity < MIN_CAPACITY) capacity = MIN_CAPACITY;
+    if (capacity < min_capacity) capacity = min_capacity;
     void* data = std::realloc(b.data, capacity);
     if (data == nullptr) return false;
     b.data = static_cast<char*>(data);
@@ -53,11 +53,11 @@ bool reserve(buffer& b, std::size_t needed) noexcept {
 
 result from_status(longhand::render_status status) noexcept {
     switch (status) {
-        case longhand::render_status::OK: return RESULT_OK;
-        case longhand::render_status::OUT_OF_MEMORY: return RESULT_OUT_OF_MEMORY;
-        case longhand::render_status::INVALID_SETTINGS: return RESULT_INVALID_SETTINGS;
+        case longhand::render_status::ok: return result_ok;
+        case longhand::render_status::out_of_memory: return result_out_of_memory;
+        case longhand::render_status::invalid_settings: return result_invalid_settings;
     }
-    return RESULT_OUT_OF_MEMORY;
+    return result_out_of_memory;
 }
 
 // Copies a row: blocks of 16 bytes, the last one overlapping the one before,
@@ -77,23 +77,23 @@ void copy(char* to, const char* from, std::size_t n) noexcept {
 // Renders one text and appends its block to the output buffer.
 result append_block(std::string_view text, const longhand::settings& s) noexcept {
     const result r = from_status(longhand::render_rows(text, s, rows));
-    if (r != RESULT_OK) return r;
-    std::size_t added = longhand::ROW_COUNT;  // the newlines
-    for (int i = 0; i < longhand::ROW_COUNT; ++i) {
+    if (r != result_ok) return r;
+    std::size_t added = longhand::row_count;  // the newlines
+    for (int i = 0; i < longhand::row_count; ++i) {
         const std::size_t n = rows.row(i).size();
-        if (n > SIZE_MAX - added) return RESULT_OUT_OF_MEMORY;
+        if (n > SIZE_MAX - added) return result_out_of_memory;
         added += n;
     }
-    if (added > SIZE_MAX - output.size || !reserve(output, output.size + added)) return RESULT_OUT_OF_MEMORY;
+    if (added > SIZE_MAX - output.size || !reserve(output, output.size + added)) return result_out_of_memory;
     char* at = output.data + output.size;
-    for (int i = 0; i < longhand::ROW_COUNT; ++i) {
+    for (int i = 0; i < longhand::row_count; ++i) {
         const std::string_view row = rows.row(i);
         copy(at, row.data(), row.size());
         at += row.size();
         *at++ = '\n';
     }
     output.size += added;
-    return RESULT_OK;
+    return result_ok;
 }
 
 }  // namespace
@@ -107,25 +107,25 @@ LONGHAND_EXPORT(longhand_input) char* longhand_input(std::uint32_t size) noexcep
 // Renders the first `size` bytes of the input buffer into the output buffer,
 // replacing what it held: as one block when `chunked` is 0, as the program's
 // message is, otherwise one block per chunk, as the program's standard input
-// is. On any result but RESULT_OK the output is empty, never partial.
+// is. On any result but result_ok the output is empty, never partial.
 LONGHAND_EXPORT(longhand_render)
 std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, std::int32_t tail_length,
                              std::int32_t chunked) noexcept {
     output.size = 0;
-    if (size > input.capacity) return RESULT_OUT_OF_MEMORY;
+    if (size > input.capacity) return result_out_of_memory;
     const longhand::settings s{letter_spacing, tail_length};
     const std::string_view text(input.data == nullptr ? "" : input.data, size);
-    result r = RESULT_OK;
+    result r = result_ok;
     if (chunked == 0) {
         r = append_block(text, s);
     } else {
-        for (std::size_t at = 0; at < text.size() && r == RESULT_OK;) {
+        for (std::size_t at = 0; at < text.size() && r == result_ok;) {
             const std::size_t n = longhand::cli::chunk_length(text.substr(at));
             r = append_block(text.substr(at, n), s);
             at += n;
         }
     }
-    if (r != RESULT_OK) output.size = 0;
+    if (r != result_ok) output.size = 0;
     return r;
 }
 

@@ -1,7 +1,7 @@
 // The script font: glyph records, the glyph table and the two character maps.
 // Private to the library: the layout of these tables may change in any release.
 //
-// Every rendered line is ROW_COUNT text rows. Row 3 is the baseline, row 2 the
+// Every rendered line is row_count text rows. Row 3 is the baseline, row 2 the
 // top of the small letters, rows 0-1 hold capitals and ascenders, rows 4-5
 // descenders. All data here is constant and shared; nothing writes it.
 #pragma once
@@ -15,47 +15,47 @@
 
 namespace longhand {
 
-inline constexpr int GLYPH_COUNT = 90;
-inline constexpr int MAP_SIZE = 128;
+inline constexpr int glyph_count = 90;
+inline constexpr int map_size = 128;
 
 // Index layout of glyph_table.
-inline constexpr int SMALL_BASE = 0;     // a-z, entered on row 3
-inline constexpr int SMALL_RAISED = 26;  // a-z, entered on row 2
-inline constexpr int CAPITAL = 52;       // A-Z
-inline constexpr int MARK = 78;          // ! " # $ ' , - . : ; ? `
+inline constexpr int small_base = 0;     // a-z, entered on row 3
+inline constexpr int small_raised = 26;  // a-z, entered on row 2
+inline constexpr int capital = 52;       // A-Z
+inline constexpr int mark = 78;          // ! " # $ ' , - . : ; ? `
 
 // Negative map codes: characters that have no glyph.
-inline constexpr std::int16_t CODE_NONE = -1;       // skipped, nothing changes
-inline constexpr std::int16_t CODE_SPACE = -2;      // word gap
-inline constexpr std::int16_t CODE_UNDERLINE = -3;  // lengthens the open stroke
-inline constexpr std::int16_t CODE_DIGIT = -5;      // skipped like CODE_NONE
+inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes
+inline constexpr std::int16_t code_space = -2;      // word gap
+inline constexpr std::int16_t code_underline = -3;  // lengthens the open stroke
+inline constexpr std::int16_t code_digit = -5;      // skipped like code_none
 
 struct glyph {
     // What the glyph draws in rows 0-5; an empty view draws nothing in that row.
     // A row of spaces is real: it takes up columns.
-    std::array<std::string_view, ROW_COUNT> rows;
+    std::array<std::string_view, row_count> rows;
     // Column of each row's string, counted from the glyph's origin.
-    std::array<std::int8_t, ROW_COUNT> indent;
+    std::array<std::int8_t, row_count> indent;
     // Row on which a join arrives at the left side, -1 for none.
     std::int16_t entry_row;
     // Row on which the outgoing stroke leaves the right side, -1 for none.
     std::int16_t exit_row;
 };
 
-using char_map = std::array<std::int16_t, MAP_SIZE>;
+using char_map = std::array<std::int16_t, map_size>;
 
 // No glyph row reaches past this column of its glyph (indent plus length), so
 // no row string is longer either. The renderer copies every row string with one
 // move of this many bytes.
-inline constexpr std::size_t MAX_GLYPH_ROW = 8;
+inline constexpr std::size_t max_glyph_row = 8;
 
 // A glyph as the renderer places it: only the rows it draws, in order, each
-// string padded with spaces to MAX_GLYPH_ROW bytes.
+// string padded with spaces to max_glyph_row bytes.
 struct drawn_row {
     int row;
     int indent;
     std::size_t size;
-    char text[MAX_GLYPH_ROW];
+    char text[max_glyph_row];
 };
 struct placed_glyph {
     int count;          // rows drawn, the first `count` entries of `rows`
@@ -63,15 +63,15 @@ struct placed_glyph {
     int exit_row;
     unsigned drawn;     // bit r: the glyph draws in row r
     unsigned opens;     // the drawn rows whose stroke it leaves open
-    std::array<drawn_row, ROW_COUNT> rows;
+    std::array<drawn_row, row_count> rows;
 };
 
-extern const std::array<glyph, GLYPH_COUNT> glyph_table;
+extern const std::array<glyph, glyph_count> glyph_table;
 // Used at the start of a line, after a space and after any exit not on row 2.
 extern const char_map char_map_base;
 // Used right after a glyph that leaves on row 2; differs only for a-z.
 extern const char_map char_map_raised;
 // glyph_table, index for index, in the renderer's form.
-extern const std::array<placed_glyph, GLYPH_COUNT> placed_table;
+extern const std::array<placed_glyph, glyph_count> placed_table;
 
 }  // namespace longhand

@@ -1,4 +1,4 @@
-#include "script/font.hpp"
+#include "core/font.hpp"
 
 namespace longhand {
 namespace {
@@ -24,8 +24,8 @@ constexpr placed_row place(std::string_view picture) {
 constexpr glyph G(int entry, int exit, std::string_view r0, std::string_view r1, std::string_view r2,
                   std::string_view r3, std::string_view r4, std::string_view r5) {
     glyph g{};
-    const std::array<std::string_view, ROW_COUNT> pictures{r0, r1, r2, r3, r4, r5};
-    for (int i = 0; i < ROW_COUNT; ++i) {
+    const std::array<std::string_view, row_count> pictures{r0, r1, r2, r3, r4, r5};
+    for (int i = 0; i < row_count; ++i) {
         const auto p = place(pictures[i]);
         g.rows[i] = p.text;
         g.indent[i] = p.indent;
@@ -35,11 +35,11 @@ constexpr glyph G(int entry, int exit, std::string_view r0, std::string_view r1,
     return g;
 }
 
-constexpr std::array<glyph, GLYPH_COUNT> build_table() {
-    std::array<glyph, GLYPH_COUNT> t{};
+constexpr std::array<glyph, glyph_count> build_table() {
+    std::array<glyph, glyph_count> t{};
 
     // a, base
-    t[SMALL_BASE + 0] = G(3, 3,
+    t[small_base + 0] = G(3, 3,
         "",
         "",
         " __.",
@@ -47,7 +47,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // a, raised
-    t[SMALL_RAISED + 0] = G(2, 3,
+    t[small_raised + 0] = G(2, 3,
         "",
         "",
         " __.",
@@ -55,7 +55,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // b, base
-    t[SMALL_BASE + 1] = G(3, 2,
+    t[small_base + 1] = G(3, 2,
         "",
         "  /",
         " /_",
@@ -63,7 +63,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // b, raised
-    t[SMALL_RAISED + 1] = G(2, 2,
+    t[small_raised + 1] = G(2, 2,
         "",
         "  /",
         " /_",
@@ -71,7 +71,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // c, base
-    t[SMALL_BASE + 2] = G(3, 3,
+    t[small_base + 2] = G(3, 3,
         "",
         "",
         " __",
@@ -79,7 +79,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // c, raised
-    t[SMALL_RAISED + 2] = G(2, 3,
+    t[small_raised + 2] = G(2, 3,
         "",
         "",
         "___",
@@ -87,7 +87,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // d, base
-    t[SMALL_BASE + 3] = G(3, 3,
+    t[small_base + 3] = G(3, 3,
         "",
         "    /",
         " __/",
@@ -95,7 +95,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // d, raised
-    t[SMALL_RAISED + 3] = G(2, 3,
+    t[small_raised + 3] = G(2, 3,
         "",
         "    /",
         "___/",
@@ -103,7 +103,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // e, base
-    t[SMALL_BASE + 4] = G(3, 3,
+    t[small_base + 4] = G(3, 3,
         "",
         "",
         " _",
@@ -111,7 +111,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // e, raised
-    t[SMALL_RAISED + 4] = G(2, 3,
+    t[small_raised + 4] = G(2, 3,
         "",
         "",
         "__",
@@ -119,7 +119,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // f, base
-    t[SMALL_BASE + 5] = G(3, 3,
+    t[small_base + 5] = G(3, 3,
         "",
         "    /)",
         "   /_",
@@ -127,7 +127,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         " /",
         "'");
     // f, raised
-    t[SMALL_RAISED + 5] = G(2, 3,
+    t[small_raised + 5] = G(2, 3,
         "",
         "    /)",
         "  _/_",
@@ -135,7 +135,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         " /",
         "'");
     // g, base
-    t[SMALL_BASE + 6] = G(3, 3,
+    t[small_base + 6] = G(3, 3,
         "",
         "",
         " __,",
@@ -143,7 +143,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  /",
         "_/");
     // g, raised
-    t[SMALL_RAISED + 6] = G(2, 3,
+    t[small_raised + 6] = G(2, 3,
         "",
         "",
         "___,",
@@ -151,7 +151,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  /",
         "_/");
     // h, base
-    t[SMALL_BASE + 7] = G(3, 3,
+    t[small_base + 7] = G(3, 3,
         "",
         "  /",
         " /_",
@@ -159,7 +159,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // h, raised
-    t[SMALL_RAISED + 7] = G(2, 3,
+    t[small_raised + 7] = G(2, 3,
         "",
         "  /",
         " /_",
@@ -167,7 +167,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // i, base
-    t[SMALL_BASE + 8] = G(3, 3,
+    t[small_base + 8] = G(3, 3,
         "",
         "",
         ".",
@@ -175,7 +175,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // i, raised
-    t[SMALL_RAISED + 8] = G(2, 3,
+    t[small_raised + 8] = G(2, 3,
         "",
         "",
         "_ .",
@@ -183,7 +183,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // j, base
-    t[SMALL_BASE + 9] = G(3, 3,
+    t[small_base + 9] = G(3, 3,
         "",
         "",
         " .",
@@ -191,7 +191,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         " |",
         "_/");
     // j, raised
-    t[SMALL_RAISED + 9] = G(2, 3,
+    t[small_raised + 9] = G(2, 3,
         "",
         "",
         "_ .",
@@ -199,7 +199,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  |",
         " _/");
     // k, base
-    t[SMALL_BASE + 10] = G(3, 3,
+    t[small_base + 10] = G(3, 3,
         "",
         "  /",
         " /_",
@@ -207,7 +207,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // k, raised
-    t[SMALL_RAISED + 10] = G(2, 3,
+    t[small_raised + 10] = G(2, 3,
         "",
         "  /",
         "_/_",
@@ -215,7 +215,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // l, base
-    t[SMALL_BASE + 11] = G(3, 3,
+    t[small_base + 11] = G(3, 3,
         "   _",
         "  //",
         " //",
@@ -223,7 +223,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // l, raised
-    t[SMALL_RAISED + 11] = G(2, 3,
+    t[small_raised + 11] = G(2, 3,
         "   _",
         "  //",
         "_//",
@@ -231,7 +231,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // m, base
-    t[SMALL_BASE + 12] = G(3, 3,
+    t[small_base + 12] = G(3, 3,
         "",
         "",
         " _ _",
@@ -239,7 +239,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // m, raised
-    t[SMALL_RAISED + 12] = G(2, 3,
+    t[small_raised + 12] = G(2, 3,
         "",
         "",
         "_ _ _",
@@ -247,7 +247,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // n, base
-    t[SMALL_BASE + 13] = G(3, 3,
+    t[small_base + 13] = G(3, 3,
         "",
         "",
         " _",
@@ -255,7 +255,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // n, raised
-    t[SMALL_RAISED + 13] = G(2, 3,
+    t[small_raised + 13] = G(2, 3,
         "",
         "",
         "_ _",
@@ -263,7 +263,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // o, base
-    t[SMALL_BASE + 14] = G(3, 2,
+    t[small_base + 14] = G(3, 2,
         "",
         "",
         " _",
@@ -271,7 +271,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // o, raised
-    t[SMALL_RAISED + 14] = G(2, 2,
+    t[small_raised + 14] = G(2, 2,
         "",
         "",
         "___",
@@ -279,7 +279,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // p, base
-    t[SMALL_BASE + 15] = G(3, 3,
+    t[small_base + 15] = G(3, 3,
         "",
         "",
         "  _",
@@ -287,7 +287,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "/",
         "'");
     // p, raised
-    t[SMALL_RAISED + 15] = G(2, 3,
+    t[small_raised + 15] = G(2, 3,
         "",
         "",
         "__ _",
@@ -295,7 +295,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "/",
         "'");
     // q, base
-    t[SMALL_BASE + 16] = G(3, 3,
+    t[small_base + 16] = G(3, 3,
         "",
         "",
         " __,",
@@ -303,7 +303,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  |",
         "  |)");
     // q, raised
-    t[SMALL_RAISED + 16] = G(2, 3,
+    t[small_raised + 16] = G(2, 3,
         "",
         "",
         "___,",
@@ -311,7 +311,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  |",
         "  |)");
     // r, base
-    t[SMALL_BASE + 17] = G(3, 3,
+    t[small_base + 17] = G(3, 3,
         "",
         "",
         " _",
@@ -319,7 +319,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // r, raised
-    t[SMALL_RAISED + 17] = G(2, 3,
+    t[small_raised + 17] = G(2, 3,
         "",
         "",
         "__",
@@ -327,7 +327,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // s, base
-    t[SMALL_BASE + 18] = G(3, 3,
+    t[small_base + 18] = G(3, 3,
         "",
         "",
         " ,",
@@ -335,7 +335,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // s, raised
-    t[SMALL_RAISED + 18] = G(2, 3,
+    t[small_raised + 18] = G(2, 3,
         "",
         "",
         "_,",
@@ -343,7 +343,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // t, base
-    t[SMALL_BASE + 19] = G(3, 3,
+    t[small_base + 19] = G(3, 3,
         "",
         " _/_",
         " /",
@@ -351,7 +351,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // t, raised
-    t[SMALL_RAISED + 19] = G(2, 3,
+    t[small_raised + 19] = G(2, 3,
         "",
         " _/_",
         "_/",
@@ -359,7 +359,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // u, base
-    t[SMALL_BASE + 20] = G(3, 3,
+    t[small_base + 20] = G(3, 3,
         "",
         "",
         " ",
@@ -367,7 +367,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // u, raised
-    t[SMALL_RAISED + 20] = G(2, 3,
+    t[small_raised + 20] = G(2, 3,
         "",
         "",
         "_",
@@ -375,7 +375,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // v, base
-    t[SMALL_BASE + 21] = G(3, 2,
+    t[small_base + 21] = G(3, 2,
         "",
         "",
         "  ",
@@ -383,7 +383,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // v, raised
-    t[SMALL_RAISED + 21] = G(2, 3,
+    t[small_raised + 21] = G(2, 3,
         "",
         "",
         "_",
@@ -391,7 +391,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // w, base
-    t[SMALL_BASE + 22] = G(3, 3,
+    t[small_base + 22] = G(3, 3,
         "",
         "",
         " ",
@@ -399,7 +399,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // w, raised
-    t[SMALL_RAISED + 22] = G(2, 3,
+    t[small_raised + 22] = G(2, 3,
         "",
         "",
         "_",
@@ -407,7 +407,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // x, base
-    t[SMALL_BASE + 23] = G(3, 3,
+    t[small_base + 23] = G(3, 3,
         "",
         "",
         "  ",
@@ -415,7 +415,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // x, raised
-    t[SMALL_RAISED + 23] = G(2, 3,
+    t[small_raised + 23] = G(2, 3,
         "",
         "",
         "_",
@@ -423,7 +423,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // y, base
-    t[SMALL_BASE + 24] = G(3, 3,
+    t[small_base + 24] = G(3, 3,
         "",
         "",
         " ",
@@ -431,7 +431,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  /",
         "_/");
     // y, raised
-    t[SMALL_RAISED + 24] = G(2, 3,
+    t[small_raised + 24] = G(2, 3,
         "",
         "",
         "_",
@@ -439,7 +439,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "  /",
         "_/");
     // z, base
-    t[SMALL_BASE + 25] = G(3, 3,
+    t[small_base + 25] = G(3, 3,
         "",
         "",
         " __",
@@ -447,7 +447,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "(/",
         "");
     // z, raised
-    t[SMALL_RAISED + 25] = G(2, 3,
+    t[small_raised + 25] = G(2, 3,
         "",
         "",
         "___",
@@ -455,7 +455,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "(/",
         "");
     // A
-    t[CAPITAL + 0] = G(3, 3,
+    t[capital + 0] = G(3, 3,
         "   __",
         "  /  )",
         " /--/",
@@ -463,7 +463,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // B
-    t[CAPITAL + 1] = G(3, 3,
+    t[capital + 1] = G(3, 3,
         "   __",
         "  /  )",
         " /--<",
@@ -471,7 +471,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // C
-    t[CAPITAL + 2] = G(-1, -1,
+    t[capital + 2] = G(-1, -1,
         "   __",
         "  /  )",
         " /",
@@ -479,7 +479,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // D
-    t[CAPITAL + 3] = G(3, 3,
+    t[capital + 3] = G(3, 3,
         "   __",
         "  /  )",
         " /  /",
@@ -487,7 +487,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // E
-    t[CAPITAL + 4] = G(-1, -1,
+    t[capital + 4] = G(-1, -1,
         "   __",
         "  /  `",
         " /--",
@@ -495,7 +495,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // F
-    t[CAPITAL + 5] = G(-1, -1,
+    t[capital + 5] = G(-1, -1,
         " ______",
         "(  /",
         "  /--",
@@ -503,7 +503,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // G
-    t[CAPITAL + 6] = G(-1, 3,
+    t[capital + 6] = G(-1, 3,
         "   __",
         "  /  )",
         " / __",
@@ -511,7 +511,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // H
-    t[CAPITAL + 7] = G(-1, 3,
+    t[capital + 7] = G(-1, 3,
         " _    _",
         "( /   /",
         " /---/",
@@ -519,7 +519,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // I
-    t[CAPITAL + 8] = G(-1, 3,
+    t[capital + 8] = G(-1, 3,
         "   ____",
         "    /",
         "   /",
@@ -527,7 +527,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // J
-    t[CAPITAL + 9] = G(-1, 2,
+    t[capital + 9] = G(-1, 2,
         "    _",
         "   //",
         "  //",
@@ -535,7 +535,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "(/",
         "");
     // K
-    t[CAPITAL + 10] = G(-1, -1,
+    t[capital + 10] = G(-1, -1,
         " _    _",
         "( /  /",
         " /-<",
@@ -543,7 +543,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // L
-    t[CAPITAL + 11] = G(-1, -1,
+    t[capital + 11] = G(-1, -1,
         "   _",
         "  //",
         " //",
@@ -551,7 +551,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // M
-    t[CAPITAL + 12] = G(-1, 3,
+    t[capital + 12] = G(-1, 3,
         "   _ _",
         "  / ) )",
         " / / /",
@@ -559,7 +559,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // N
-    t[CAPITAL + 13] = G(-1, 3,
+    t[capital + 13] = G(-1, 3,
         "   _",
         "  / )  /",
         " / / /",
@@ -567,7 +567,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // O
-    t[CAPITAL + 14] = G(-1, -1,
+    t[capital + 14] = G(-1, -1,
         "   __",
         "  /  )",
         " /  /",
@@ -575,7 +575,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // P
-    t[CAPITAL + 15] = G(-1, -1,
+    t[capital + 15] = G(-1, -1,
         "   __",
         "  /  )",
         " /--'",
@@ -583,7 +583,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // Q
-    t[CAPITAL + 16] = G(-1, -1,
+    t[capital + 16] = G(-1, -1,
         "   __",
         "  /  )",
         " /  /",
@@ -591,7 +591,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "   `",
         "");
     // R
-    t[CAPITAL + 17] = G(-1, 3,
+    t[capital + 17] = G(-1, 3,
         "   __",
         "  /  )",
         " /--'",
@@ -599,7 +599,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // S
-    t[CAPITAL + 18] = G(-1, 3,
+    t[capital + 18] = G(-1, 3,
         "   __",
         "  (  `",
         "   \\",
@@ -607,7 +607,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // T
-    t[CAPITAL + 19] = G(-1, -1,
+    t[capital + 19] = G(-1, -1,
         " ______",
         "(  /",
         "  /",
@@ -615,7 +615,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // U
-    t[CAPITAL + 20] = G(-1, 0,
+    t[capital + 20] = G(-1, 0,
         " _    _",
         "(  /  /",
         " /  /",
@@ -623,7 +623,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // V
-    t[CAPITAL + 21] = G(-1, 0,
+    t[capital + 21] = G(-1, 0,
         " _    _",
         "(  )  /",
         " \\  /",
@@ -631,7 +631,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // W
-    t[CAPITAL + 22] = G(-1, 0,
+    t[capital + 22] = G(-1, 0,
         " _    _",
         "(  )  /",
         " \\/\\ /",
@@ -639,7 +639,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // X
-    t[CAPITAL + 23] = G(-1, 3,
+    t[capital + 23] = G(-1, 3,
         " _   ,",
         "( \\ /",
         "  X",
@@ -647,7 +647,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // Y
-    t[CAPITAL + 24] = G(-1, 3,
+    t[capital + 24] = G(-1, 3,
         " _    _",
         "(  )  /",
         " \\_/ /",
@@ -655,7 +655,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "   /",
         "(_/");
     // Z
-    t[CAPITAL + 25] = G(-1, -1,
+    t[capital + 25] = G(-1, -1,
         " ____",
         "(   /",
         "   /",
@@ -663,7 +663,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // !
-    t[MARK + 0] = G(-1, -1,
+    t[mark + 0] = G(-1, -1,
         "  /",
         " /",
         "'",
@@ -671,7 +671,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // double quote
-    t[MARK + 1] = G(-1, -1,
+    t[mark + 1] = G(-1, -1,
         "o o",
         "' '",
         "",
@@ -679,7 +679,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // #
-    t[MARK + 2] = G(-1, -1,
+    t[mark + 2] = G(-1, -1,
         "  / /",
         " -/-/-",
         "-/-/-",
@@ -687,7 +687,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // $
-    t[MARK + 3] = G(-1, -1,
+    t[mark + 3] = G(-1, -1,
         "   _/_",
         "  (/  `",
         "   X",
@@ -695,7 +695,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // '
-    t[MARK + 4] = G(-1, -1,
+    t[mark + 4] = G(-1, -1,
         "o",
         "'",
         "",
@@ -703,7 +703,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // ,
-    t[MARK + 5] = G(-1, -1,
+    t[mark + 5] = G(-1, -1,
         "",
         "",
         "",
@@ -711,7 +711,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "'",
         "");
     // -
-    t[MARK + 6] = G(-1, -1,
+    t[mark + 6] = G(-1, -1,
         "",
         "",
         "--",
@@ -719,7 +719,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // full stop
-    t[MARK + 7] = G(-1, -1,
+    t[mark + 7] = G(-1, -1,
         "",
         "",
         "",
@@ -727,7 +727,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // :
-    t[MARK + 8] = G(-1, -1,
+    t[mark + 8] = G(-1, -1,
         "",
         "o",
         "",
@@ -735,7 +735,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // ;
-    t[MARK + 9] = G(-1, -1,
+    t[mark + 9] = G(-1, -1,
         "",
         "o",
         "",
@@ -743,7 +743,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "'",
         "");
     // ?
-    t[MARK + 10] = G(-1, -1,
+    t[mark + 10] = G(-1, -1,
         " __",
         "'  )",
         "  /",
@@ -751,7 +751,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
         "",
         "");
     // backquote
-    t[MARK + 11] = G(-1, -1,
+    t[mark + 11] = G(-1, -1,
         "o",
         "`",
         "",
@@ -761,7 +761,7 @@ constexpr std::array<glyph, GLYPH_COUNT> build_table() {
     return t;
 }
 
-constexpr std::array<glyph, GLYPH_COUNT> TABLE = build_table();
+constexpr std::array<glyph, glyph_count> table = build_table();
 
 // What each glyph must draw and how it joins. The strings are free; these are not.
 constexpr unsigned rows_mask(int first, int last) {
@@ -788,21 +788,21 @@ struct join_rule {
 };
 
 constexpr join_rule rule_for(int index) {
-    if (index < SMALL_RAISED) {
-        const char c = static_cast<char>('a' + index - SMALL_BASE);
+    if (index < small_raised) {
+        const char c = static_cast<char>('a' + index - small_base);
         const bool high = c == 'b' || c == 'o' || c == 'v';
         return {small_rows(c), 3, high ? 2 : 3};
     }
-    if (index < CAPITAL) {
-        const char c = static_cast<char>('a' + index - SMALL_RAISED);
+    if (index < capital) {
+        const char c = static_cast<char>('a' + index - small_raised);
         const bool high = c == 'b' || c == 'o';
         return {small_rows(c), 2, high ? 2 : 3};
     }
-    if (index < MARK) {
+    if (index < mark) {
         constexpr std::string_view entries = "ABD";
         constexpr std::string_view none = "CEFKLOPQTZ";  // no outgoing stroke
         constexpr std::string_view top = "UVW";          // leaves on row 0
-        const char c = static_cast<char>('A' + index - CAPITAL);
+        const char c = static_cast<char>('A' + index - capital);
         const unsigned rows = c == 'J' || c == 'Q' ? rows_mask(0, 4) : c == 'Y' ? rows_mask(0, 5) : rows_mask(0, 3);
         const int exit = c == 'J' ? 2 : none.find(c) != std::string_view::npos ? -1
                                       : top.find(c) != std::string_view::npos ? 0 : 3;
@@ -822,7 +822,7 @@ constexpr join_rule rule_for(int index) {
         rows_mask(0, 3),             // ?
         0b1011,                      // backquote
     };
-    return {mark_rows[index - MARK], -1, -1};
+    return {mark_rows[index - mark], -1, -1};
 }
 
 constexpr bool stroke_char(char c) {
@@ -831,7 +831,7 @@ constexpr bool stroke_char(char c) {
 
 constexpr bool well_formed(const glyph& g, const join_rule& rule) {
     unsigned drawn = 0;
-    for (int r = 0; r < ROW_COUNT; ++r) {
+    for (int r = 0; r < row_count; ++r) {
         const std::string_view row = g.rows[r];
         if (row.empty()) {
             if (g.indent[r] != 0) return false;
@@ -839,7 +839,7 @@ constexpr bool well_formed(const glyph& g, const join_rule& rule) {
         }
         drawn |= 1u << r;
         if (row.size() > 7 || g.indent[r] < 0 || g.indent[r] > 5) return false;
-        if (g.indent[r] + row.size() > MAX_GLYPH_ROW) return false;
+        if (g.indent[r] + row.size() > max_glyph_row) return false;
         for (const char c : row) {
             if (!stroke_char(c)) return false;
         }
@@ -850,66 +850,66 @@ constexpr bool well_formed(const glyph& g, const join_rule& rule) {
 constexpr bool same_strokes(const glyph& x, const glyph& y) { return x.rows == y.rows && x.indent == y.indent; }
 
 // Index of the first glyph that breaks a rule, or -1.
-constexpr int first_bad_glyph(const std::array<glyph, GLYPH_COUNT>& t) {
-    for (int i = 0; i < GLYPH_COUNT; ++i) {
+constexpr int first_bad_glyph(const std::array<glyph, glyph_count>& t) {
+    for (int i = 0; i < glyph_count; ++i) {
         if (!well_formed(t[i], rule_for(i))) return i;
     }
     // Only a, b and h draw the same strokes whichever way they are entered.
     for (int c = 0; c < 26; ++c) {
         const bool shared = c == 'a' - 'a' || c == 'b' - 'a' || c == 'h' - 'a';
-        if (same_strokes(t[SMALL_BASE + c], t[SMALL_RAISED + c]) != shared) return SMALL_RAISED + c;
+        if (same_strokes(t[small_base + c], t[small_raised + c]) != shared) return small_raised + c;
     }
     return -1;
 }
-static_assert(first_bad_glyph(TABLE) == -1, "a glyph breaks the font's rules");
+static_assert(first_bad_glyph(table) == -1, "a glyph breaks the font's rules");
 
 // The first glyphs ever drawn are fixed; later designs must not move them.
-constexpr bool is(const glyph& g, int entry, int exit, std::array<std::string_view, ROW_COUNT> rows,
-                  std::array<std::int8_t, ROW_COUNT> indent) {
+constexpr bool is(const glyph& g, int entry, int exit, std::array<std::string_view, row_count> rows,
+                  std::array<std::int8_t, row_count> indent) {
     return g.entry_row == entry && g.exit_row == exit && g.rows == rows && g.indent == indent;
 }
-static_assert(is(TABLE[SMALL_BASE + 0], 3, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
-static_assert(is(TABLE[SMALL_RAISED + 0], 2, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
-static_assert(is(TABLE[SMALL_BASE + 14], 3, 2, {"", "", "_", "(_)", "", ""}, {0, 0, 1, 0, 0, 0}));
-static_assert(is(TABLE[SMALL_RAISED + 14], 2, 2, {"", "", "___", "(_)", "", ""}, {0, 0, 0, 0, 0, 0}));
-static_assert(is(TABLE[SMALL_BASE + 1], 3, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
-static_assert(is(TABLE[SMALL_RAISED + 1], 2, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
-static_assert(is(TABLE[CAPITAL + 0], 3, 3, {"__", "/  )", "/--/", "/  (", "", ""}, {3, 2, 1, 0, 0, 0}));
-static_assert(is(TABLE[CAPITAL + 2], -1, -1, {"__", "/  )", "/", "(__/", "", ""}, {3, 2, 1, 0, 0, 0}));
-static_assert(is(TABLE[MARK + 7], -1, -1, {"", "", "", "o", "", ""}, {0, 0, 0, 0, 0, 0}));
-static_assert(is(TABLE[MARK + 1], -1, -1, {"o o", "' '", "", " ", "", ""}, {0, 0, 0, 1, 0, 0}));
+static_assert(is(table[small_base + 0], 3, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(table[small_raised + 0], 2, 3, {"", "", "__.", "(_/|", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(table[small_base + 14], 3, 2, {"", "", "_", "(_)", "", ""}, {0, 0, 1, 0, 0, 0}));
+static_assert(is(table[small_raised + 14], 2, 2, {"", "", "___", "(_)", "", ""}, {0, 0, 0, 0, 0, 0}));
+static_assert(is(table[small_base + 1], 3, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
+static_assert(is(table[small_raised + 1], 2, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
+static_assert(is(table[capital + 0], 3, 3, {"__", "/  )", "/--/", "/  (", "", ""}, {3, 2, 1, 0, 0, 0}));
+static_assert(is(table[capital + 2], -1, -1, {"__", "/  )", "/", "(__/", "", ""}, {3, 2, 1, 0, 0, 0}));
+static_assert(is(table[mark + 7], -1, -1, {"", "", "", "o", "", ""}, {0, 0, 0, 0, 0, 0}));
+static_assert(is(table[mark + 1], -1, -1, {"o o", "' '", "", " ", "", ""}, {0, 0, 0, 1, 0, 0}));
 
 constexpr char_map build_map(bool raised) {
     char_map m{};
-    for (auto& code : m) code = CODE_NONE;
-    m[' '] = CODE_SPACE;
-    m['_'] = CODE_UNDERLINE;
-    for (int c = '0'; c <= '9'; ++c) m[c] = CODE_DIGIT;
+    for (auto& code : m) code = code_none;
+    m[' '] = code_space;
+    m['_'] = code_underline;
+    for (int c = '0'; c <= '9'; ++c) m[c] = code_digit;
     for (int c = 0; c < 26; ++c) {
-        m['A' + c] = static_cast<std::int16_t>(CAPITAL + c);
-        m['a' + c] = static_cast<std::int16_t>((raised ? SMALL_RAISED : SMALL_BASE) + c);
+        m['A' + c] = static_cast<std::int16_t>(capital + c);
+        m['a' + c] = static_cast<std::int16_t>((raised ? small_raised : small_base) + c);
     }
     constexpr std::string_view marks = "!\"#$',-.:;?`";
     for (std::size_t k = 0; k < marks.size(); ++k) {
-        m[static_cast<unsigned char>(marks[k])] = static_cast<std::int16_t>(MARK + k);
+        m[static_cast<unsigned char>(marks[k])] = static_cast<std::int16_t>(mark + k);
     }
     return m;
 }
 
-constexpr std::array<placed_glyph, GLYPH_COUNT> place_all(const std::array<glyph, GLYPH_COUNT>& t) {
-    std::array<placed_glyph, GLYPH_COUNT> out{};
-    for (int k = 0; k < GLYPH_COUNT; ++k) {
+constexpr std::array<placed_glyph, glyph_count> place_all(const std::array<glyph, glyph_count>& t) {
+    std::array<placed_glyph, glyph_count> out{};
+    for (int k = 0; k < glyph_count; ++k) {
         const glyph& g = t[k];
         placed_glyph& p = out[k];
         p.entry_row = g.entry_row;
         p.exit_row = g.exit_row;
-        for (int r = 0; r < ROW_COUNT; ++r) {
+        for (int r = 0; r < row_count; ++r) {
             const std::string_view text = g.rows[r];
             if (text.empty()) continue;
             drawn_row& d = p.rows[p.count++];
             d = {r, g.indent[r], text.size(), {}};
-            // The font's checks above keep every string within MAX_GLYPH_ROW.
-            for (std::size_t i = 0; i < MAX_GLYPH_ROW; ++i) d.text[i] = i < text.size() ? text[i] : ' ';
+            // The font's checks above keep every string within max_glyph_row.
+            for (std::size_t i = 0; i < max_glyph_row; ++i) d.text[i] = i < text.size() ? text[i] : ' ';
             p.drawn |= 1u << r;
             if (r == g.exit_row) p.opens |= 1u << r;
         }
@@ -919,8 +919,8 @@ constexpr std::array<placed_glyph, GLYPH_COUNT> place_all(const std::array<glyph
 
 }  // namespace
 
-constinit const std::array<glyph, GLYPH_COUNT> glyph_table = TABLE;
-constinit const std::array<placed_glyph, GLYPH_COUNT> placed_table = place_all(TABLE);
+constinit const std::array<glyph, glyph_count> glyph_table = table;
+constinit const std::array<placed_glyph, glyph_count> placed_table = place_all(table);
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
 
