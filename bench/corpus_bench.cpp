@@ -6,7 +6,6 @@
 // Usage: bench_corpus CORPUS [RUNS]
 #include <longhand/render.hpp>
 
-#include "cli/chunk.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +23,7 @@ namespace {
 // when the renderer fails.
 bool render_corpus(std::string_view corpus, longhand::block& rows, std::string* out, std::size_t& checksum) {
     for (std::size_t at = 0; at < corpus.size();) {
-        const std::size_t n = longhand::cli::chunk_length(corpus.substr(at));
+        const std::size_t n = longhand::chunk_length(corpus.substr(at));
         if (longhand::render_rows(corpus.substr(at, n), {}, rows) != longhand::render_status::ok) return false;
         at += n;
         if (out != nullptr) {

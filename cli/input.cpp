@@ -24,7 +24,7 @@ read_status read_chunk(std::FILE* in, std::array<char, max_chunk + 2>& buf, std:
 
 }  // namespace
 
-result render_input(std::FILE* in, const settings& s, block& scratch, write_fn writer) {
+result render_input(std::FILE* in, const settings& s, lettering& scratch, write_fn writer) {
     std::array<char, max_chunk + 2> message_buf;
     std::size_t len = 0;
     for (;;) {

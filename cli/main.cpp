@@ -33,7 +33,7 @@ int run(const char* prog, int argc, char** argv) {
             break;
     }
 
-    longhand::block rows;  // kept across chunks so that their memory is reused
+    longhand::lettering rows;  // kept across chunks so that their memory is reused
     const longhand::cli::result r = args.kind == longhand::cli::scan_kind::message
                                         ? longhand::cli::render_line(args.message, args.config, rows)
                                         : longhand::cli::render_input(stdin, args.config, rows);

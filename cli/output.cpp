@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "core/block_access.hpp"
-
 namespace longhand::cli {
 namespace {
 
@@ -27,18 +25,11 @@ result write_all(int fd, const char* data, std::size_t size, write_fn writer) no
     return {};
 }
 
-result render_line(std::string_view text, const settings& s, block& scratch, write_fn writer) noexcept {
-    // The argument scan admits no negative setting, so a failure is memory.
-    if (render_rows(text, s, scratch) != render_status::ok) return {status::out_of_memory, ENOMEM};
-    for (int r = 0; r < row_count; ++r) {
-        // The renderer leaves room past every row, so the newline goes out in
-        // the same write.
-        *block_access::row_end(scratch, r) = '\n';
-        const auto size = block_access::size(scratch)[r] + 1;
-        const result w = write_all(STDOUT_FILENO, block_access::data(scratch)[r].get(), size, writer);
-        if (w.status != status::ok) return w;
-    }
-    return {};
+result render_line(std::string_view text, const settings& s, lettering& scratch, write_fn writer) noexcept {
+    // The argument scan admits no bad setting, so a failure is memory.
+    if (render_text(text, s, layout::message, scratch) != render_status::ok) return {status::out_of_memory, ENOMEM};
+    const std::string_view rows = scratch.text();
+    return write_all(STDOUT_FILENO, rows.data(), rows.size(), writer);
 }
 
 }  // namespace longhand::cli

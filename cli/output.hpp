@@ -1,4 +1,4 @@
-// The row writer: blocks go to a file descriptor, one write per row.
+// The row writer: blocks go to a file descriptor, one write per block.
 #pragma once
 
 #include <sys/types.h>
@@ -25,8 +25,8 @@ using write_fn = ssize_t (*)(int fd, const void* data, std::size_t size);
 result write_all(int fd, const char* data, std::size_t size, write_fn writer = ::write) noexcept;
 
 // Renders `text` into `scratch` and writes the six rows to file descriptor 1,
-// each with its newline in one write. Nothing is written when rendering runs
+// each with its newline, in one write. Nothing is written when rendering runs
 // out of memory; after a failed write no later row is written.
-result render_line(std::string_view text, const settings& s, block& scratch, write_fn writer = ::write) noexcept;
+result render_line(std::string_view text, const settings& s, lettering& scratch, write_fn writer = ::write) noexcept;
 
 }  // namespace longhand::cli

@@ -5,8 +5,8 @@
 
 #include <longhand/render.hpp>
 
-#include "core/block_access.hpp"
 #include "core/font.hpp"
+#include "core/line.hpp"
 
 namespace longhand {
 namespace {
@@ -25,16 +25,22 @@ constexpr std::uint64_t max_row =
     std::min<std::uint64_t>(std::uint64_t{1} << 48, std::numeric_limits<std::size_t>::max() / 2);
 
 // Every append asks for this much room past its end: fixed-size moves may write
-// up to max_glyph_row bytes past a row's new end, and the program adds a newline.
-constexpr std::uint64_t slack = 16;
-static_assert(slack >= max_glyph_row + 1, "fixed-size moves must stay inside a row's room");
+// up to max_glyph_row bytes past a row's new end.
+constexpr std::uint64_t slack = max_glyph_row;
 
 using access = block_access;
+
+std::uint64_t total(const block& b) noexcept {
+    std::uint64_t sum = 0;
+    for (const std::size_t n : access::size(const_cast<block&>(b))) sum += n;
+    return sum;
+}
 
 bool grow(block& b, int r, std::uint64_t needed) noexcept {
     auto& capacity = access::capacity(b)[r];
     auto& data = access::data(b)[r];
     const std::size_t size = access::size(b)[r];
+    // Doubling keeps the number of reallocations logarithmic in a row's length.
     const std::uint64_t twice = std::min<std::uint64_t>(std::uint64_t{capacity} * 2, max_row + slack);
     const auto want = static_cast<std::size_t>(std::max({needed, twice, std::uint64_t{256}}));
     // Left uninitialised: every byte is written before it is read.
@@ -47,19 +53,28 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 }
 
 // Grows row r for n more bytes and the slack; false when the row would pass
-// max_row or memory runs out. Kept out of line: rows rarely grow.
-[[gnu::noinline]] bool make_room(block& b, int r, std::uint64_t n) noexcept {
+// max_row or the limit, or memory runs out. Kept out of line: rows rarely grow.
+[[gnu::noinline]] bool make_room(engine::line& st, int r, std::uint64_t n) noexcept {
+    block& b = st.rows;
     const std::size_t size = access::size(b)[r];
-    if (n > max_row - size) return false;
-    return grow(b, r, size + n + slack);
+    if (n > st.limit - std::min(st.limit, total(b))) {
+        st.failure = render_status::too_large;
+        return false;
+    }
+    if (n > max_row - size || !grow(b, r, size + n + slack)) {
+        st.failure = render_status::out_of_memory;
+        return false;
+    }
+    return true;
 }
 
 // Where row r goes on, with room for n more bytes and the slack; null when the
 // row cannot have it. A capacity never passes max_row + slack, so a row that
 // fits its capacity is within max_row.
-char* room(block& b, int r, std::uint64_t n) noexcept {
+char* room(engine::line& st, int r, std::uint64_t n) noexcept {
+    block& b = st.rows;
     const std::uint64_t needed = std::uint64_t{access::size(b)[r]} + n + slack;
-    if (needed > access::capacity(b)[r] && !make_room(b, r, n)) return nullptr;
+    if (needed > access::capacity(b)[r] && !make_room(st, r, n)) return nullptr;
     return access::data(b)[r].get() + access::size(b)[r];
 }
 
@@ -84,15 +99,54 @@ char* fill(char* at, char c, std::size_t n) noexcept {
     return at + n;
 }
 
-struct line_state {
-    block& rows;               // row_buf, with row_len as the block's sizes
-    unsigned stroke_open = 0;  // bit r: the last glyph drawn in row r left its stroke there
-    int prev_exit_row = -1;
-    std::int64_t pending_gap = 0;
-    bool first_glyph = true;
-};
+bool append_tail(engine::line& st, std::int64_t n) noexcept {
+    if (st.prev_exit_row < 0 || n <= 0) return true;
+    const int r = st.prev_exit_row;
+    char* at = room(st, r, count(n));
+    if (at == nullptr) return false;
+    fill(at, '_', static_cast<std::size_t>(n));
+    access::size(st.rows)[r] += static_cast<std::size_t>(n);
+    return true;
+}
 
-bool place_glyph(line_state& st, const placed_glyph& g, const settings& s) noexcept {
+}  // namespace
+
+namespace engine {
+
+bool valid(const settings& s) noexcept {
+    return s.letter_spacing >= 0 && s.tail_length >= 0 && s.width >= 0 &&
+           (s.repertoire == repertoire::program || s.repertoire == repertoire::full);
+}
+
+bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
+    auto& sizes = access::size(st.rows);
+    sizes.fill(0);
+    const std::uint64_t limit = st.s.output_limit;
+    if (limit != 0) {
+        // Six newlines belong to every block.
+        if (limit < already || limit - already < row_count) {
+            st.failure = render_status::too_large;
+            return false;
+        }
+        st.limit = limit - already - row_count;
+    }
+    // (letter_spacing + 10) bytes per character, within the cap.
+    const auto per_char = static_cast<std::uint64_t>(st.s.letter_spacing) + 10;
+    const std::uint64_t reserve =
+        text_size >= max_start_reserve ? max_start_reserve
+                                       : std::min(per_char * std::max<std::uint64_t>(text_size, 1), max_start_reserve);
+    for (int r = 0; r < row_count; ++r) {
+        // Reserving is not output: it never counts against the limit.
+        const std::uint64_t needed = reserve + slack;
+        if (needed > access::capacity(st.rows)[r] && !grow(st.rows, r, needed)) {
+            st.failure = render_status::out_of_memory;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool place(line& st, const placed_glyph& g) noexcept {
     // Locals, not fields: the row bytes written below may alias any memory, so
     // the compiler would reload fields after every write.
     block& b = st.rows;
@@ -111,7 +165,7 @@ bool place_glyph(line_state& st, const placed_glyph& g, const settings& s) noexc
         for (int k = 0; k < drawn; ++k) {
             m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
         }
-        origin = m + gap + s.letter_spacing;
+        origin = m + gap + st.s.letter_spacing;
     }
 
     // The one row, if any, where the previous exit meets this glyph's entry.
@@ -127,7 +181,7 @@ bool place_glyph(line_state& st, const placed_glyph& g, const settings& s) noexc
             // An open stroke is carried on, but pending_gap + 2 columns stay blank.
             ext = count(std::min<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), max_stroke_extension));
         }
-        char* at = room(b, i, n + d.size);
+        char* at = room(st, i, n + d.size);
         if (at == nullptr) return false;
         // room() has checked that n fits in size_t.
         at = fill(at, '_', static_cast<std::size_t>(ext));
@@ -141,56 +195,98 @@ bool place_glyph(line_state& st, const placed_glyph& g, const settings& s) noexc
     return true;
 }
 
-bool append_tail(line_state& st, std::int64_t n) noexcept {
-    if (st.prev_exit_row < 0 || n <= 0) return true;
-    const int r = st.prev_exit_row;
-    char* at = room(st.rows, r, count(n));
-    if (at == nullptr) return false;
-    fill(at, '_', static_cast<std::size_t>(n));
-    access::size(st.rows)[r] += static_cast<std::size_t>(n);
+bool underline(line& st) noexcept {
+    // The exit row stays, so the next small letter keeps its variant.
+    return append_tail(st, 1);
+}
+
+bool space(line& st) noexcept {
+    if (!append_tail(st, st.s.tail_length)) return false;
+    st.pending_gap += word_gap;
+    st.prev_exit_row = -1;
     return true;
 }
 
-bool render(std::string_view text, const settings& s, line_state& st) noexcept {
+bool finish(line& st) noexcept {
+    if (!append_tail(st, st.s.tail_length)) return false;
+    if (total(st.rows) > st.limit) {
+        st.failure = render_status::too_large;
+        return false;
+    }
+    return true;
+}
+
+bool feed_program(line& st, std::string_view text) noexcept {
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte) & 0x7F;
         const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) {
-            if (!place_glyph(st, placed_table[code], s)) return false;
+            if (!place(st, placed_table[code])) return false;
         } else if (code == code_underline) {
-            // The exit row stays, so the next small letter keeps its variant.
-            if (!append_tail(st, 1)) return false;
+            if (!underline(st)) return false;
         } else if (code == code_space) {
-            if (!append_tail(st, s.tail_length)) return false;
-            st.pending_gap += word_gap;
-            st.prev_exit_row = -1;
+            if (!space(st)) return false;
+        } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
+            // code_none and code_digit leave no trace but the report.
+            st.failure = render_status::out_of_memory;
+            return false;
         }
-        // code_none and code_digit leave no trace.
     }
-    return append_tail(st, s.tail_length);
+    return true;
 }
 
-}  // namespace
+bool feed(line& st, std::string_view text) noexcept {
+    return st.s.repertoire == repertoire::full ? feed_full(st, text) : feed_program(st, text);
+}
+
+snapshot save(const line& st) noexcept {
+    return {access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
+}
+
+void restore(line& st, const snapshot& at) noexcept {
+    access::size(st.rows) = at.sizes;
+    st.stroke_open = at.stroke_open;
+    st.prev_exit_row = at.prev_exit_row;
+    st.pending_gap = at.pending_gap;
+    st.first_glyph = at.first_glyph;
+}
+
+std::uint64_t width_if_finished(const line& st) noexcept {
+    const auto& sizes = access::size(st.rows);
+    std::uint64_t widest = 0;
+    for (int r = 0; r < row_count; ++r) {
+        std::uint64_t n = sizes[r];
+        if (r == st.prev_exit_row) n += count(st.s.tail_length);
+        widest = std::max(widest, n);
+    }
+    return widest;
+}
+
+render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
+    access::missing(out).clear();
+    line st{out, s};
+    st.missing = &access::missing(out);
+    if (!valid(s)) {
+        access::size(out).fill(0);
+        return render_status::invalid_settings;
+    }
+    if (start(st, text.size(), already) && feed(st, text) && finish(st)) return render_status::ok;
+    access::size(out).fill(0);
+    access::missing(out).clear();
+    return st.failure;
+}
+
+}  // namespace engine
 
 render_status render_rows(std::string_view text, const settings& s, block& out) noexcept {
-    auto& sizes = access::size(out);
-    sizes.fill(0);
-    if (s.letter_spacing < 0 || s.tail_length < 0) return render_status::invalid_settings;
-    // (letter_spacing + 10) bytes per character, within the cap.
-    const auto per_char = static_cast<std::uint64_t>(s.letter_spacing) + 10;
-    const std::uint64_t reserve = text.size() >= max_start_reserve
-                                      ? max_start_reserve
-                                      : std::min(per_char * std::max<std::uint64_t>(text.size(), 1), max_start_reserve);
-    bool ok = true;
-    for (int r = 0; ok && r < row_count; ++r) ok = room(out, r, reserve) != nullptr;
-    if (ok) {
-        line_state st{out};
-        ok = render(text, s, st);
-    }
-    if (ok) return render_status::ok;
-    sizes.fill(0);
-    return render_status::out_of_memory;
+    return engine::draw(text, s, out);
+}
+
+std::size_t chunk_length(std::string_view rest) noexcept {
+    const std::size_t limit = rest.size() < max_chunk ? rest.size() : max_chunk;
+    const void* newline = std::memchr(rest.data(), '\n', limit);
+    return newline == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()) + 1;
 }
 
 }  // namespace longhand

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : row) require(allowed(c));
     }
 
-    block scratch;
+    longhand::lettering scratch;
     written.clear();
     require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::ok);
     std::string lines;

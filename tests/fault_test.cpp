@@ -153,7 +153,7 @@ TEST(input_faults, a_read_error_comes_after_the_chunks_read_before_it) {
     std::FILE* in = fdopen(p[0], "r");
     ASSERT_NE(in, nullptr);
     captured.clear();
-    block b;
+    lettering b;
     const cli::result r = cli::render_input(in, settings{}, b, capture_then_break_input);
     EXPECT_EQ(r.status, cli::status::read_error);
     EXPECT_EQ(r.error, EISDIR);

@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) {
-    block b;
+    lettering b;
     fail_next_with = EINTR;
     const cli::result r = cli::render_line("Aa ob", settings{}, b, fake_write);
     EXPECT_EQ(r.status, cli::status::ok);
@@ -150,18 +150,17 @@ TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) 
     EXPECT_GT(calls.size(), 6u);
 }
 
-TEST_F(writer_test, each_row_goes_out_in_one_call_when_the_writer_takes_it_whole) {
+TEST_F(writer_test, a_block_goes_out_in_one_call_when_the_writer_takes_it_whole) {
     max_per_call = 1 << 20;
-    block b;
+    lettering b;
     ASSERT_EQ(cli::render_line("oa", settings{}, b, fake_write).status, cli::status::ok);
-    const rows6 rows = render("oa");
-    ASSERT_EQ(calls.size(), 6u);
-    for (int i = 0; i < row_count; ++i) EXPECT_EQ(calls[i], rows[i].size() + 1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(written, test::block_of("oa"));
 }
 
 TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
     max_per_call = 1 << 20;
-    block b;
+    lettering b;
     ASSERT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::ok);
     written.clear();
     calls.clear();
@@ -175,7 +174,7 @@ TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
 
 TEST_F(writer_test, a_writer_that_takes_nothing_is_an_error_not_a_hang) {
     max_per_call = 0;
-    block b;
+    lettering b;
     EXPECT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::write_error);
 }
 

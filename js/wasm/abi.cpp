@@ -9,7 +9,6 @@
 // would pull in abort and stdio), and has no entry point.
 #include <longhand/render.hpp>
 
-#include "cli/chunk.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -120,7 +119,7 @@ std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, st
         r = append_block(text, s);
     } else {
         for (std::size_t at = 0; at < text.size() && r == result_ok;) {
-            const std::size_t n = longhand::cli::chunk_length(text.substr(at));
+            const std::size_t n = longhand::chunk_length(text.substr(at));
             r = append_block(text.substr(at, n), s);
             at += n;
         }

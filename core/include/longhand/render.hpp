@@ -4,8 +4,9 @@
 //   if (longhand::render_rows("Hello", {}, rows) == longhand::render_status::ok)
 //       for (int r = 0; r < longhand::row_count; ++r) std::cout << rows.row(r) << '\n';
 //
-// The renderer is pure C++20: it touches no file descriptor and no global
-// state, never throws, and may be called from any thread with its own block.
+// The renderer touches no file descriptor and no global state, never throws,
+// and may be called from any thread with its own block or lettering. This
+// header needs C++17; the library itself is built as C++20.
 #pragma once
 
 #include <array>
@@ -14,49 +15,176 @@
 #include <memory>
 #include <string_view>
 
+#define LONGHAND_VERSION_MAJOR 3
+#define LONGHAND_VERSION_MINOR 0
+#define LONGHAND_VERSION_PATCH 0
+#define LONGHAND_VERSION_STRING "3.0.0"
+
 namespace longhand {
 
 // Every block has this many rows: row 0 at the top, row 3 the baseline.
 inline constexpr int row_count = 6;
+// The largest letter spacing, tail length or width.
+inline constexpr std::int32_t max_setting = 2147483647;
+// Input mode's chunks: at most this many bytes, as the program reads them.
+inline constexpr std::size_t max_chunk = 254;
 
-// How a text is drawn. Each value must lie in 0 .. 2147483647; render_rows
-// rejects a negative one with invalid_settings.
+// Which characters have glyphs, and how the text's bytes are read.
+enum class repertoire : std::uint8_t {
+    // As the program draws: each byte by its low 7 bits; letters, space,
+    // underscore and the marks ! " # $ ' , - . : ; ? ` are drawn, digits and
+    // every other byte leave no trace.
+    program,
+    // UTF-8 text: the program's characters drawn exactly as it draws them,
+    // and also digits, every printable ASCII mark, the Latin letters with
+    // diacritics (precomposed or followed by combining marks), and
+    // typographic punctuation and spaces folded to their ASCII forms. An
+    // invalid UTF-8 sequence draws nothing and is reported as U+FFFD.
+    full,
+};
+
+// How a text is drawn. letter_spacing, tail_length and width must each lie in
+// 0 .. max_setting; anything else gives render_status::invalid_settings.
 struct settings {
     std::int32_t letter_spacing = 1;  // extra columns between consecutive letters
     std::int32_t tail_length = 1;     // `_` added to the open stroke at each word end
+    longhand::repertoire repertoire = longhand::repertoire::program;
+    // render_text only: when above 0, each block is laid out so that no row
+    // is wider than this many columns (see render_text). render_rows always
+    // draws one block.
+    std::int32_t width = 0;
+    // When above 0, the most bytes a result may take: for render_rows the six
+    // rows with a newline each, for render_text the whole text(). A larger
+    // result gives render_status::too_large, found while the rows grow.
+    std::uint64_t output_limit = 0;
 };
 
 enum class render_status {
     ok,
     out_of_memory,     // a row could not be obtained, or would not fit in memory
-    invalid_settings,  // a setting is negative
+    invalid_settings,  // a setting is out of range
+    too_large,         // the result would pass settings.output_limit
+    too_narrow,        // settings.width is narrower than some glyph of the text
 };
+
+namespace detail {
+// A set of code points that remembers the order they were added in. Memory is
+// taken only when the first one is added.
+class code_point_list {
+public:
+    code_point_list() noexcept = default;
+    code_point_list(code_point_list&& other) noexcept;
+    code_point_list& operator=(code_point_list&& other) noexcept;
+    code_point_list(const code_point_list&) = delete;
+    code_point_list& operator=(const code_point_list&) = delete;
+    ~code_point_list();
+
+    std::u32string_view view() const noexcept { return {items_, size_}; }
+    // False when memory ran out.
+    bool add(char32_t c) noexcept;
+    void clear() noexcept;
+
+private:
+    char32_t* items_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::uint64_t* seen_ = nullptr;  // one bit per code point, 0 .. 0x10FFFF
+};
+}  // namespace detail
 
 // The rows of one rendered text. A block is reusable: rendering into it again
 // keeps its memory, so a loop over many texts stops allocating once the rows
-// have grown. It is movable, not copyable.
+// have grown. It is movable, not copyable; a moved-from block is empty and
+// may be rendered into again.
 class block {
 public:
+    block() noexcept = default;
+    block(block&& other) noexcept;
+    block& operator=(block&& other) noexcept;
+    block(const block&) = delete;
+    block& operator=(const block&) = delete;
+    ~block() = default;
+
     // Row r (0 .. row_count - 1) without a newline; one byte is one column and
     // trailing spaces belong to the output. Any other r gives an empty view.
-    // The view stays valid until the next render_rows into this block, or the
-    // block's destruction.
-    std::string_view row(int r) const noexcept {
+    // The view stays valid until the next render into this block, a move from
+    // it, or its destruction.
+    [[nodiscard]] std::string_view row(int r) const noexcept {
         if (r < 0 || r >= row_count || size_[r] == 0) return {};
         return {data_[r].get(), size_[r]};
     }
+
+    // The characters of the last text rendered into this block that had no
+    // glyph, each once, in the order of their first appearance. Controls
+    // (newline, tab and the like) are not listed.
+    [[nodiscard]] std::u32string_view missing() const noexcept { return missing_.view(); }
 
 private:
     friend struct block_access;
     std::array<std::unique_ptr<char[]>, row_count> data_;
     std::array<std::size_t, row_count> size_{};
     std::array<std::size_t, row_count> capacity_{};
+    detail::code_point_list missing_;
 };
 
-// Draws every byte of `text` into `out`, replacing what it held. NUL bytes and
-// bytes without a glyph are skipped; the top bit of each byte is ignored, so
-// bytes 128-255 draw as their 7-bit counterparts. On any status but ok every
-// row of `out` is empty.
-render_status render_rows(std::string_view text, const settings& s, block& out) noexcept;
+// Draws `text` into `out` as one block, replacing what it held. With the
+// program's repertoire, NUL bytes and bytes without a glyph are skipped and
+// the top bit of each byte is ignored, so bytes 128-255 draw as their 7-bit
+// counterparts. On any status but ok every row of `out` is empty.
+//
+// `text` must not lie inside `out`'s own rows: rendering reuses their memory.
+[[nodiscard]] render_status render_rows(std::string_view text, const settings& s, block& out) noexcept;
+
+// The length of the first input-mode chunk of a non-empty `rest`: up to and
+// including its first newline, and at most max_chunk bytes.
+[[nodiscard]] std::size_t chunk_length(std::string_view rest) noexcept;
+
+// How render_text divides a text into blocks.
+enum class layout : std::uint8_t {
+    message,  // one block, as the program draws its command-line message
+    input,    // one block per input-mode chunk, as the program draws standard input
+};
+
+// Every block of a rendered text, as the program prints them: six rows per
+// block, each ending in '\n'. Reusable and movable, like block.
+class lettering {
+public:
+    // All rows of all blocks, each with its newline. Valid until the next
+    // render into this lettering, a move from it, or its destruction.
+    [[nodiscard]] std::string_view text() const noexcept { return {data_.get(), size_}; }
+    // The characters of the whole text that had no glyph, as block::missing.
+    [[nodiscard]] std::u32string_view missing() const noexcept { return missing_.view(); }
+
+    lettering() noexcept = default;
+    lettering(lettering&& other) noexcept;
+    lettering& operator=(lettering&& other) noexcept;
+    lettering(const lettering&) = delete;
+    lettering& operator=(const lettering&) = delete;
+    ~lettering() = default;
+
+private:
+    friend struct block_access;
+    block rows_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    detail::code_point_list missing_;
+};
+
+// Renders `text` into `out`, replacing what it held.
+//
+// Without a width, layout::message gives one block, and layout::input one
+// block per chunk (see chunk_length); an empty text gives one block of empty
+// rows with layout::message and nothing with layout::input.
+//
+// With settings.width above 0 the text is wrapped instead: every newline ends
+// a block, and each line is laid out as blocks whose widest row is at most
+// the width, words kept whole and moved to the next block, the spaces where
+// a line breaks dropped, and a word wider than the width alone broken between
+// letters. Each block is drawn exactly as render_rows draws its text.
+// too_narrow when a single character is wider than the width.
+//
+// On any status but ok, text() and missing() are empty.
+[[nodiscard]] render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept;
 
 }  // namespace longhand

@@ -1,0 +1,97 @@
+// Inside the library only: one block being drawn, glyph by glyph. render_rows,
+// the full repertoire's text pipeline and wrapping all drive it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <longhand/render.hpp>
+
+#include "core/font.hpp"
+
+namespace longhand {
+
+struct block_access {
+    static auto& data(block& b) noexcept { return b.data_; }
+    static auto& size(block& b) noexcept { return b.size_; }
+    static auto& capacity(block& b) noexcept { return b.capacity_; }
+    static detail::code_point_list& missing(block& b) noexcept { return b.missing_; }
+    static block& rows(lettering& l) noexcept { return l.rows_; }
+    static auto& data(lettering& l) noexcept { return l.data_; }
+    static std::size_t& size(lettering& l) noexcept { return l.size_; }
+    static std::size_t& capacity(lettering& l) noexcept { return l.capacity_; }
+    static detail::code_point_list& missing(lettering& l) noexcept { return l.missing_; }
+};
+
+namespace engine {
+
+inline constexpr std::uint64_t no_limit = ~std::uint64_t{0};
+
+// The state of the block being drawn: the rows are the block's own, with their
+// lengths as the block's sizes.
+struct line {
+    block& rows;
+    const settings& s;
+    // Most bytes the six rows may take, newlines not counted; checked as rows
+    // grow and at finish(). Wrapping measures candidates with no limit.
+    std::uint64_t limit = no_limit;
+    unsigned stroke_open = 0;  // bit r: the last glyph drawn in row r left its stroke there
+    int prev_exit_row = -1;
+    std::int64_t pending_gap = 0;
+    bool first_glyph = true;
+    render_status failure = render_status::ok;  // why a step returned false
+    // Where characters without a glyph are listed; null to list none.
+    detail::code_point_list* missing = nullptr;
+};
+
+// What a later restore() returns the line to: rows only ever grow at their
+// ends, so their lengths are enough.
+struct snapshot {
+    std::array<std::size_t, row_count> sizes;
+    unsigned stroke_open;
+    int prev_exit_row;
+    std::int64_t pending_gap;
+    bool first_glyph;
+};
+
+// Every setting within its range.
+bool valid(const settings& s) noexcept;
+
+// Empties the rows and reserves room for a text of `text_size` bytes; the
+// limit comes from s.output_limit less `already` bytes of earlier output.
+bool start(line& st, std::size_t text_size, std::uint64_t already = 0) noexcept;
+bool place(line& st, const placed_glyph& g) noexcept;
+// `_`: lengthens the open stroke by one.
+bool underline(line& st) noexcept;
+// A word gap: the tail, then WORD_GAP columns owed.
+bool space(line& st) noexcept;
+// The end of the text: its tail.
+bool finish(line& st) noexcept;
+// Draws bytes in the settings' repertoire; false on failure (st.failure says why).
+bool feed(line& st, std::string_view text) noexcept;
+// The program's repertoire, byte by byte.
+bool feed_program(line& st, std::string_view text) noexcept;
+// The full repertoire: UTF-8 text.
+bool feed_full(line& st, std::string_view text) noexcept;
+
+snapshot save(const line& st) noexcept;
+void restore(line& st, const snapshot& at) noexcept;
+// The widest row the block would have if the text ended here, its final
+// tail included.
+std::uint64_t width_if_finished(const line& st) noexcept;
+
+// Renders one block: start, feed, finish; on failure the rows are emptied.
+// `already` bytes of earlier output count against s.output_limit.
+render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already = 0) noexcept;
+
+// render_text with a width: lays out `text` (a line without its newline, or a
+// whole message) as blocks of at most s.width columns, appending each block's
+// rows with their newlines to `out`.
+render_status wrap(std::string_view text, const settings& s, lettering& out) noexcept;
+// Appends the rows of `rows` to `out`, each with its newline.
+bool append_block(lettering& out, const block& rows) noexcept;
+
+}  // namespace engine
+}  // namespace longhand
