@@ -923,5 +923,17 @@ constinit const std::array<glyph, glyph_count> glyph_table = table;
 constinit const std::array<placed_glyph, glyph_count> placed_table = place_all(table);
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
+constinit const std::array<placed_glyph, full_glyph_count> full_table = place_all(table);
+
+std::int16_t full_code(char32_t c, bool raised) noexcept {
+    if (c >= map_size) return code_none;
+    return (raised ? char_map_raised : char_map_base)[c];
+}
+
+bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) noexcept {
+    (void)marks;
+    out = full_table[index];
+    return count == 0;
+}
 
 }  // namespace longhand

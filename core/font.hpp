@@ -74,4 +74,27 @@ extern const char_map char_map_raised;
 // glyph_table, index for index, in the renderer's form.
 extern const std::array<placed_glyph, glyph_count> placed_table;
 
+// The full repertoire's glyphs: placed_table's glyphs first, at the same
+// indices, then the glyphs only this repertoire has.
+inline constexpr int full_glyph_count = glyph_count;
+extern const std::array<placed_glyph, full_glyph_count> full_table;
+
+// The code of a character that is drawn by a glyph of its own in the full
+// repertoire: an index into full_table, or code_space, code_underline or
+// code_none. Small letters have two variants, as in the program's maps:
+// `raised` after a glyph that leaves on row 2.
+std::int16_t full_code(char32_t c, bool raised) noexcept;
+
+// The diacritics that can be drawn on a letter.
+enum class mark_kind : std::uint8_t {
+    acute, grave, circumflex, diaeresis, tilde, ring, caron, macron, breve,
+    dot_above, double_acute, hook_above, horn, dot_below, cedilla, ogonek, comma_below,
+};
+// The most marks one letter carries (Vietnamese letters have two).
+inline constexpr int max_marks = 2;
+
+// full_table[index] with `marks` drawn on it, into `out`. False when a mark
+// cannot be drawn on that glyph; `out` is then unspecified.
+bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) noexcept;
+
 }  // namespace longhand
