@@ -88,6 +88,11 @@ bool fail(wrapping& w, render_status why) noexcept {
 
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
     if (!start(w.st, text_size)) return fail(w, w.st.failure);
+    // start() empties the rows; the strokes and gaps are the line's own.
+    w.st.stroke_open = 0;
+    w.st.prev_exit_row = -1;
+    w.st.pending_gap = 0;
+    w.st.first_glyph = true;
     w.st.limit = w.measure_limit;
     w.holds_text = false;
     return true;
