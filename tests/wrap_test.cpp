@@ -443,17 +443,20 @@ TEST(wrap, the_output_limit_counts_the_blocks_drawn_not_the_words_tried) {
         EXPECT_EQ(out.text(), "");
         EXPECT_TRUE(out.missing().empty());
     }
-    // "aaa bbb" at 20 columns is two blocks; drawn as one, the word tried and
-    // taken back would pass the limit that the two blocks meet exactly
-    const settings s = with(20);
-    const std::string two = reference::block_of("aaa", s) + reference::block_of("bbb", s);
-    const std::string one = reference::block_of("aaa bbb", s);
-    ASSERT_GT(one.size(), two.size());
-    ASSERT_GT(widest("aaa bbb", s), std::size_t{20});
+    // "aaa" with a long tail, then a word that does not fit after it: tried
+    // on the first block, where it would pad three rows out past the tail,
+    // and taken back. The limit that the two blocks meet exactly must not
+    // fire on the try, though the rows grow for it.
+    const settings s = with(3000, 1, 2000);
+    const std::string b20(20, 'b');
+    const std::string text = "aaa " + b20;
+    const std::string two = reference::block_of("aaa", s) + reference::block_of(b20, s);
+    ASSERT_GT(reference::block_of(text, s).size(), two.size() + 4000);
+    ASSERT_GT(widest(text, s), std::size_t{3000});
     settings limited = s;
     limited.output_limit = two.size();
     lettering out;
-    EXPECT_EQ(render_text("aaa bbb", limited, layout::message, out), render_status::ok);
+    EXPECT_EQ(render_text(text, limited, layout::message, out), render_status::ok);
     EXPECT_EQ(out.text(), two);
     // even six newlines do not fit
     limited.output_limit = 5;
