@@ -290,11 +290,12 @@ std::string check_wrap(std::string_view text, const settings& s) {
         }
     }
     EXPECT_EQ(got.size(), n);
-    // input mode wraps the same way, and the text's missing characters are
-    // those it has unwrapped
+    // input mode wraps the same way, but draws nothing for an empty text as
+    // it does unwrapped; the text's missing characters are those it has
+    // unwrapped
     lettering as_input;
     EXPECT_EQ(render_text(text, s, layout::input, as_input), render_status::ok);
-    EXPECT_EQ(as_input.text(), out.text());
+    EXPECT_EQ(as_input.text(), text.empty() ? std::string_view() : out.text());
     settings unwrapped = s;
     unwrapped.width = 0;
     lettering whole;
