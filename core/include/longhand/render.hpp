@@ -95,7 +95,7 @@ private:
 // The rows of one rendered text. A block is reusable: rendering into it again
 // keeps its memory, so a loop over many texts stops allocating once the rows
 // have grown. It is movable, not copyable; a moved-from block is empty and
-// may be rendered into again.
+// may be rendered into again, and a block moved to itself is unchanged.
 class block {
 public:
     block() noexcept = default;
