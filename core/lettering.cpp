@@ -1,5 +1,6 @@
 // The owning types of the public interface, and render_text.
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -156,6 +157,17 @@ bool append_block(lettering& out, const block& rows) noexcept {
 }  // namespace engine
 
 render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept {
+    // A text inside out's own text() would be overwritten as it is read: lay
+    // it out in a fresh lettering, which then replaces out.
+    const char* held = block_access::data(out).get();
+    const std::less<const char*> before;
+    if (held != nullptr && !text.empty() && before(text.data(), held + block_access::capacity(out)) &&
+        before(held, text.data() + text.size())) {
+        lettering fresh;
+        const render_status status = render_text(text, s, l, fresh);
+        out = std::move(fresh);
+        return status;
+    }
     block_access::size(out) = 0;
     block_access::missing(out).clear();
     block& rows = block_access::rows(out);
