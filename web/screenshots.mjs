@@ -5,9 +5,10 @@
 //   node screenshots.mjs [--browser chromium|firefox] [--out DIR]
 //
 // Chromium writes doc/web.png, doc/web-dark.png, doc/web-phone.png and
-// doc/web-phone-dark.png; --out puts them elsewhere (Firefox's, to compare).
+// doc/web-phone-dark.png, and the two transparent SVGs the README shows;
+// --out puts them elsewhere (Firefox's, to compare).
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { REPO, native, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
 
@@ -43,6 +44,17 @@ try {
     // What a person sees on opening the page: the first screen.
     await page.screenshot({ path: join(out, shot.file) });
     console.log(`wrote ${join(out, shot.file)}`);
+    await context.close();
+  }
+  // The pictures for a README, saved as a person saves them.
+  for (const choice of ['transparent-dark', 'transparent-light']) {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await typeInto(page, '#text', 'Written longhand');
+    await page.select('#background', choice);
+    const svg = await page.download(() => page.click('#save-svg'));
+    const file = join(out, `${choice}-ink.svg`);
+    writeFileSync(file, svg.bytes);
+    console.log(`wrote ${file}`);
     await context.close();
   }
 } finally {

@@ -1,7 +1,7 @@
 // Copy, Download, SVG and PNG carry exactly the rows shown.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { eachBrowser, native, nativeRows, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
+import { commented, eachBrowser, native, nativeRows, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
 
 // "k" draws a "<", which the SVG must escape.
 const TEXT = 'Kept, locked\nand checked x_';
@@ -72,16 +72,20 @@ eachBrowser((site) => {
     await context.close();
   });
 
-  test('Download gives a file with exactly the output', async () => {
+  test('Download gives a file with exactly the output, or its comment', async () => {
     const { page, context } = await prepared(site);
     const file = await download(page, '#download');
     assert.equal(file.name, 'longhand.txt');
     assert.deepEqual(file.bytes, native(TEXT, SETTINGS));
+    // As a comment, the file is the comment.
+    await page.select('#comment', 'block');
+    const comment = await download(page, '#download');
+    assert.deepEqual(comment.bytes, commented(native(TEXT, SETTINGS), 'block'));
     await context.close();
   });
 
-  // Decodes a picture in the page: its size, the colour of a corner and how
-  // many pixels differ from that corner.
+  // Decodes a picture in the page: its size, the colour of a corner, how
+  // many pixels differ from that corner and the colour that differs most.
   function inspect(page, bytes, type) {
     return page.evaluate(async ({ base64, type }) => {
       const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -97,11 +101,15 @@ eachBrowser((site) => {
       const px = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
       const corner = [...px.slice(0, 4)];
       let ink = 0;
+      let farthest = -1;
+      let inkColour = corner;
       for (let i = 0; i < px.length; i += 4) {
-        if (Math.abs(px[i] - corner[0]) + Math.abs(px[i + 1] - corner[1]) + Math.abs(px[i + 2] - corner[2])
-            + Math.abs(px[i + 3] - corner[3]) > 96) ++ink;
+        const d = Math.abs(px[i] - corner[0]) + Math.abs(px[i + 1] - corner[1]) + Math.abs(px[i + 2] - corner[2])
+          + Math.abs(px[i + 3] - corner[3]);
+        if (d > 96) ++ink;
+        if (d > farthest) farthest = d, inkColour = [...px.slice(i, i + 4)];
       }
-      return { width: canvas.width, height: canvas.height, corner, ink };
+      return { width: canvas.width, height: canvas.height, corner, ink, inkColour };
     }, { base64: bytes.toString('base64'), type });
   }
 
@@ -133,15 +141,24 @@ eachBrowser((site) => {
     return { width: 2 * (columns * 10 + 20), height: 2 * (rows.length * 18 + 20) };
   }
 
+  // The page's two schemes: light is #fdfcf8 with #1f1d1a ink, dark is
+  // #17191c with #e8e6e1. A transparent picture's ink is the one chosen,
+  // whatever the scheme of the page that saved it.
+  const light = (c) => c[3] === 255 && c[0] > 200;
+  const dark = (c) => c[3] === 255 && c[0] < 60;
+  const clear = (c) => c[3] === 0;
   const BACKGROUNDS = [
-    { scheme: 'light', choice: 'auto', corner: (c) => c[3] === 255 && c[0] > 200 },
-    { scheme: 'dark', choice: 'auto', corner: (c) => c[3] === 255 && c[0] < 60 },
-    { scheme: 'light', choice: 'dark', corner: (c) => c[3] === 255 && c[0] < 60 },
-    { scheme: 'dark', choice: 'light', corner: (c) => c[3] === 255 && c[0] > 200 },
-    { scheme: 'dark', choice: 'transparent', corner: (c) => c[3] === 0 },
+    { scheme: 'light', choice: 'auto', corner: light, ink: dark },
+    { scheme: 'dark', choice: 'auto', corner: dark, ink: light },
+    { scheme: 'light', choice: 'dark', corner: dark, ink: light },
+    { scheme: 'dark', choice: 'light', corner: light, ink: dark },
+    { scheme: 'dark', choice: 'transparent-dark', corner: clear, ink: dark },
+    { scheme: 'light', choice: 'transparent-dark', corner: clear, ink: dark },
+    { scheme: 'light', choice: 'transparent-light', corner: clear, ink: light },
+    { scheme: 'dark', choice: 'transparent-light', corner: clear, ink: light },
   ];
 
-  test('the PNG has the size of the rows and columns, drawn, and both pictures the chosen background', async () => {
+  test('the PNG has the size of the rows and columns, drawn, and both pictures the chosen background and ink', async () => {
     const rows = nativeRows(native(TEXT, SETTINGS));
     for (const b of BACKGROUNDS) {
       const { page, context } = await prepared(site, { colorScheme: b.scheme });
@@ -154,11 +171,13 @@ eachBrowser((site) => {
       assert.deepEqual(header, pngSize(rows));
       const picture = await inspect(page, file.bytes, 'image/png');
       assert.ok(b.corner(picture.corner), `${b.scheme} page, ${b.choice}: corner ${picture.corner}`);
+      assert.ok(b.ink(picture.inkColour), `${b.scheme} page, ${b.choice}: ink ${picture.inkColour}`);
       assert.ok(picture.ink > 2000, `only ${picture.ink} pixels drawn`);
-      // The SVG takes the same background.
+      // The SVG takes the same background and ink.
       const svg = await download(page, '#save-svg');
       const drawn = await inspect(page, svg.bytes, 'image/svg+xml');
       assert.ok(b.corner(drawn.corner), `SVG, ${b.scheme} page, ${b.choice}: corner ${drawn.corner}`);
+      assert.ok(b.ink(drawn.inkColour), `SVG, ${b.scheme} page, ${b.choice}: ink ${drawn.inkColour}`);
       await context.close();
     }
   });

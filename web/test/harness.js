@@ -65,10 +65,24 @@ export function nativeRows(bytes) {
   return rows;
 }
 
-// Firefox has no per-page colour scheme over BiDi: one browser per scheme,
-// set by preference. The testing preference lets a test read the clipboard
+// The expected comment, made here from the program's rows.
+export function commented(bytes, style) {
+  const rows = bytes.toString('latin1').split('\n').slice(0, -1);
+  const strip = (line) => {
+    let end = line.length;
+    while (end > 0 && line[end - 1] === ' ') --end;
+    return line.slice(0, end);
+  };
+  const lead = { hash: '#', slash: '//', block: ' *', dash: '--' }[style];
+  const lines = rows.map((row) => strip(`${lead} ${row}`));
+  if (style === 'block') lines.unshift('/*'), lines.push(' */');
+  return Buffer.from(lines.join('\n') + '\n', 'latin1');
+}
+
+// Firefox has no per-page colour scheme, nor a switch for scripts, over
+// BiDi: one browser for each, set by preference. The testing preference lets a test read the clipboard
 // without the paste prompt a person would click.
-function launch(name, colorScheme) {
+function launch(name, colorScheme, javaScript) {
   if (name === 'chromium') {
     const args = [...CHROMIUM_FLAGS];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -82,6 +96,7 @@ function launch(name, colorScheme) {
       extraPrefsFirefox: {
         'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1,
         'dom.events.testing.asyncClipboard': true,
+        'javascript.enabled': javaScript,
         // Save every file the page offers straight away, pictures too.
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/svg+xml,image/png',
@@ -111,9 +126,9 @@ export async function startSite(name) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const browsers = new Map();
-  const browserFor = (colorScheme) => {
-    const key = name === 'firefox' ? colorScheme : 'any';
-    if (!browsers.has(key)) browsers.set(key, launch(name, colorScheme));
+  const browserFor = (colorScheme, javaScript = true) => {
+    const key = name === 'firefox' ? `${colorScheme} ${javaScript}` : 'any';
+    if (!browsers.has(key)) browsers.set(key, launch(name, colorScheme, javaScript));
     return browsers.get(key);
   };
   await browserFor('light');
@@ -149,7 +164,8 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 // A tab, with the few things the tests do to it in words of their own, so
 // that one test reads the same in either browser.
 class Tab {
-  constructor(site, page, downloads) {
+  constructor(site, page, downloads, waitReady = true) {
+    this.waitReady = waitReady;
     this.site = site;
     this.page = page;
     this.downloads = downloads;
@@ -165,7 +181,9 @@ class Tab {
     await this.page.reload();
     await this.ready();
   }
-  ready() { return this.page.waitForSelector('html[data-ready="true"]', { timeout: 10000 }); }
+  async ready() {
+    if (this.waitReady) await this.page.waitForSelector('html[data-ready="true"]', { timeout: 10000 });
+  }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
   waitForFunction(fn, arg) { return this.page.waitForFunction(fn, { timeout: 10000 }, arg); }
   waitForSelector(selector) { return this.page.waitForSelector(selector, { timeout: 10000 }); }
@@ -230,10 +248,17 @@ class Tab {
 
 // A fresh page at url in a context of its own, with every request it makes
 // and every uncaught error recorded.
+//   colorScheme  'light' or 'dark'
+//   clipboard    let the page read and write the clipboard
+//   viewport     { width, height } of every tab in the context
+//   ready        wait until the page says it has started (the default)
+//   javaScript   false to load the page with scripts off
+//   beforeLoad   a function run in every document before its own scripts
 export async function openPage(site, url, {
   colorScheme = 'light', clipboard = false, viewport = { width: 1100, height: 900 },
+  ready = true, javaScript = true, beforeLoad,
 } = {}) {
-  const browser = await site.browserFor(colorScheme);
+  const browser = await site.browserFor(colorScheme, javaScript);
   const downloads = mkdtempSync(join(site.dir, 'downloads-'));
   const raw = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
   if (clipboard && site.name === 'chromium') {
@@ -249,7 +274,9 @@ export async function openPage(site, url, {
       page.on('pageerror', (e) => errors.push(e.message));
       if (site.name === 'chromium') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
       await page.setViewport(viewport);
-      const tab = new Tab(site, page, downloads);
+      if (!javaScript && site.name === 'chromium') await page.setJavaScriptEnabled(false);
+      if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+      const tab = new Tab(site, page, downloads, ready);
       tabs.push(tab);
       return tab;
     },

@@ -2,7 +2,7 @@
 // the last output; each comment style wraps those bytes.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { eachBrowser, native, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
+import { commented, eachBrowser, native, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
 
 // spacing and tail: undefined leaves the page's default and passes no option.
 const TYPED = [
@@ -73,20 +73,6 @@ eachBrowser((site) => {
     assert.deepEqual(await outputBytes(page), native('Keep me', { tail: 4 }));
     await context.close();
   });
-
-  // The expected comment, made here from the program's rows.
-  function commented(bytes, style) {
-    const rows = bytes.toString('latin1').split('\n').slice(0, -1);
-    const strip = (line) => {
-      let end = line.length;
-      while (end > 0 && line[end - 1] === ' ') --end;
-      return line.slice(0, end);
-    };
-    const lead = { hash: '#', slash: '//', block: ' *', dash: '--' }[style];
-    const lines = rows.map((row) => strip(`${lead} ${row}`));
-    if (style === 'block') lines.unshift('/*'), lines.push(' */');
-    return Buffer.from(lines.join('\n') + '\n', 'latin1');
-  }
 
   test('each comment style prefixes every row and trims trailing spaces', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
