@@ -162,7 +162,8 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
     render_status status = engine::valid(s) ? render_status::ok : render_status::invalid_settings;
     if (status != render_status::ok) {
     } else if (s.width > 0) {
-        status = engine::wrap(text, s, out);
+        // As without a width, input mode draws no block for an empty text.
+        if (!(l == layout::input && text.empty())) status = engine::wrap(text, s, out);
     } else if (l == layout::message) {
         status = engine::draw(text, s, rows);
         if (status == render_status::ok && !engine::append_block(out, rows)) status = render_status::out_of_memory;

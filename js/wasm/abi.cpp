@@ -55,6 +55,8 @@ result from_status(longhand::render_status status) noexcept {
         case longhand::render_status::ok: return result_ok;
         case longhand::render_status::out_of_memory: return result_out_of_memory;
         case longhand::render_status::invalid_settings: return result_invalid_settings;
+        case longhand::render_status::too_large:
+        case longhand::render_status::too_narrow: return result_out_of_memory;
     }
     return result_out_of_memory;
 }
