@@ -62,23 +62,39 @@ def test_a_width_lays_out_each_line_as_its_own_block(program, function):
     assert len(blocks(longhand.render(text))) == 1
 
 
-def wrapping_landed():
-    return len(blocks(longhand.render("aaaa aaaa aaaa", width=30))) > 1
-
-
-@pytest.mark.skipif(not wrapping_landed(), reason="the core does not lay out by width yet")
 def test_a_width_wraps_words(program):
     text = "the quick brown fox jumps over the lazy dog"
-    for width in [20, 35, 60]:
-        result = longhand.render(text, width=width, repertoire="program")
-        assert len(blocks(result)) > 1
-        assert all(len(row) <= width for block in blocks(result) for row in block)
-        # Each block draws some of the words, as the program draws them.
-        for block in blocks(result):
-            assert any("\n".join(block) + "\n" == program.message(" ".join(text.split()[a:b])).decode()
-                       for a in range(9) for b in range(a + 1, 10))
-    with pytest.raises(longhand.WidthTooNarrowError, match="width 1"):
+    words = text.split()
+    for width in [25, 35, 60]:
+        result = blocks(longhand.render(text, width=width, repertoire="program"))
+        assert len(result) > 1
+        assert all(len(row) <= width for block in result for row in block)
+        # The blocks draw the words in turn, as the program draws them.
+        at = 0
+        for block in result:
+            ends = [end for end in range(at + 1, len(words) + 1)
+                    if "\n".join(block) + "\n" == program.message(" ".join(words[at:end])).decode()]
+            assert ends, (width, at)
+            at = ends[0]
+        assert at == len(words)
+
+
+def test_a_word_wider_than_the_width_is_broken_between_letters(program):
+    word = "abcdefghijklmnopqrstuvwxyz"
+    result = blocks(longhand.render(word, width=30))
+    assert len(result) > 1
+    at = 0
+    for block in result:
+        assert all(len(row) <= 30 for row in block)
+        ends = [end for end in range(at + 1, len(word) + 1)
+                if "\n".join(block) + "\n" == program.message(word[at:end]).decode()]
+        assert ends, at
+        at = ends[0]
+    assert at == len(word)
+    with pytest.raises(longhand.WidthTooNarrowError, match="width 1 is narrower"):
         longhand.render("m", width=1)
+    with pytest.raises(longhand.WidthTooNarrowError):
+        longhand.render_input(b"ok\nmm", width=2)
 
 
 @pytest.mark.parametrize("function", FUNCTIONS)
