@@ -20,8 +20,8 @@
 
 namespace {
 
-PyObject* output_too_large_error = nullptr;
-PyObject* width_too_narrow_error = nullptr;
+PyObject* output_limit_error = nullptr;
+PyObject* width_too_small_error = nullptr;
 
 // A text's bytes, kept alive by `owner` (a bytes object) while the GIL is
 // released: bytes cannot change, unlike a bytearray or another buffer.
@@ -108,7 +108,7 @@ bool get_text(PyObject* value, text_bytes& out) {
 
 // An int from 0 to max. A bool is refused: True as a letter spacing is far
 // more likely a slip than a wish for 1.
-bool get_int(PyObject* value, const char* name, unsigned long long max, unsigned long long& out) {
+bool get_int(PyObject* value, const char* name, long long min, unsigned long long max, unsigned long long& out) {
     if (PyBool_Check(value) || !PyIndex_Check(value)) {
         type_error(name, "an int", value);
         return false;
@@ -121,7 +121,7 @@ bool get_int(PyObject* value, const char* name, unsigned long long max, unsigned
         Py_DECREF(number);
         return false;
     }
-    bool ok = overflow == 0 && n >= 0 && static_cast<unsigned long long>(n) <= max;
+    bool ok = overflow == 0 && n >= min && static_cast<unsigned long long>(n) <= max;
     if (overflow > 0 && max > static_cast<unsigned long long>(PY_LLONG_MAX)) {
         const unsigned long long u = PyLong_AsUnsignedLongLong(number);
         if (u == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
@@ -133,7 +133,7 @@ bool get_int(PyObject* value, const char* name, unsigned long long max, unsigned
     } else if (ok) {
         out = static_cast<unsigned long long>(n);
     }
-    if (!ok) PyErr_Format(PyExc_ValueError, "longhand: %s must be from 0 to %llu, not %R", name, max, number);
+    if (!ok) PyErr_Format(PyExc_ValueError, "longhand: %s must be from %lld to %llu, not %R", name, min, max, number);
     Py_DECREF(number);
     return ok;
 }
@@ -141,7 +141,7 @@ bool get_int(PyObject* value, const char* name, unsigned long long max, unsigned
 bool get_setting(PyObject* value, const char* name, std::int32_t& out) {
     if (value == nullptr) return true;
     unsigned long long n = 0;
-    if (!get_int(value, name, static_cast<unsigned long long>(longhand::max_setting), n)) return false;
+    if (!get_int(value, name, 0, static_cast<unsigned long long>(longhand::max_setting), n)) return false;
     out = static_cast<std::int32_t>(n);
     return true;
 }
@@ -165,14 +165,13 @@ bool get_repertoire(PyObject* value, bool is_str, longhand::repertoire& out) {
     return true;
 }
 
-// None: no limit. The core's 0 means none too, so a limit of 0 bytes is
-// passed as 1: no result but the empty one is that short.
+// None: no limit (the core's 0). Otherwise at least 1 byte.
 bool get_output_limit(PyObject* value, std::uint64_t& out) {
     out = 0;
     if (value == nullptr || value == Py_None) return true;
     unsigned long long n = 0;
-    if (!get_int(value, "output_limit", UINT64_MAX, n)) return false;
-    out = n == 0 ? 1 : n;
+    if (!get_int(value, "output_limit", 1, UINT64_MAX, n)) return false;
+    out = n;
     return true;
 }
 
@@ -209,6 +208,22 @@ longhand::render_status render_into(longhand::lettering& rows, std::string_view 
     return status;
 }
 
+// Raises type(message) with the attribute `name` set to `value`; takes both
+// references, either of which may be null when memory ran out.
+PyObject* raise_with(PyObject* type, PyObject* message, const char* name, PyObject* value) {
+    PyObject* error = message != nullptr && value != nullptr ? PyObject_CallFunctionObjArgs(type, message, nullptr)
+                                                             : nullptr;
+    if (error != nullptr && PyObject_SetAttrString(error, name, value) == 0) {
+        PyErr_SetObject(type, error);
+    } else if (!PyErr_Occurred()) {
+        PyErr_NoMemory();
+    }
+    Py_XDECREF(error);
+    Py_XDECREF(message);
+    Py_XDECREF(value);
+    return nullptr;
+}
+
 PyObject* raise_status(longhand::render_status status, const longhand::settings& s) {
     switch (status) {
         case longhand::render_status::ok:
@@ -219,13 +234,15 @@ PyObject* raise_status(longhand::render_status status, const longhand::settings&
             PyErr_SetString(PyExc_ValueError, "longhand: invalid settings");
             return nullptr;
         case longhand::render_status::too_large:
-            PyErr_Format(output_too_large_error, "longhand: the output would pass output_limit, %llu bytes",
-                         static_cast<unsigned long long>(s.output_limit == 1 ? 0 : s.output_limit));
-            return nullptr;
+            return raise_with(output_limit_error,
+                              PyUnicode_FromFormat("longhand: the output would take more than output_limit, %llu bytes",
+                                                   static_cast<unsigned long long>(s.output_limit)),
+                              "limit", PyLong_FromUnsignedLongLong(s.output_limit));
         case longhand::render_status::too_narrow:
-            PyErr_Format(width_too_narrow_error, "longhand: width %d is narrower than a character of the text",
-                         static_cast<int>(s.width));
-            return nullptr;
+            return raise_with(width_too_small_error,
+                              PyUnicode_FromFormat("longhand: a character of the text is wider than width, %d",
+                                                   static_cast<int>(s.width)),
+                              "width", PyLong_FromLong(s.width));
     }
     PyErr_SetString(PyExc_SystemError, "longhand: unknown render status");
     return nullptr;
@@ -300,11 +317,12 @@ PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
     text_bytes bytes;
     longhand::settings s;
     if (!get_text(text, bytes) || !get_repertoire(repertoire, bytes.is_str, s.repertoire)) return nullptr;
-    // The narrowest rows: only the report is wanted.
+    // Read as render_input reads it, as the JavaScript module does, with the
+    // narrowest rows: only the report is wanted.
     s.letter_spacing = 0;
     s.tail_length = 0;
     longhand::lettering& rows = thread_lettering();
-    const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::message);
+    const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::input);
     PyObject* result = nullptr;
     if (status == longhand::render_status::ok) {
         const std::u32string_view missing = rows.missing();
@@ -339,9 +357,9 @@ PyMethodDef methods[] = {
      "width: above 0, the widest a row may be: each line of the text is\n"
      "  wrapped into blocks that fit.\n"
      "output_limit: None, or the most bytes the result may take.\n\n"
-     "Settings are ints from 0 to 2147483647 (output_limit: any int from 0).\n"
+     "Settings are ints from 0 to 2147483647 (output_limit: from 1).\n"
      "Raises TypeError for a value of the wrong type, ValueError for one out\n"
-     "of range, OutputTooLargeError or WidthTooNarrowError (both ValueError)\n"
+     "of range, OutputLimitError or WidthTooSmallError (both ValueError)\n"
      "and MemoryError."},
     {"render_input", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(render_input)),
      METH_VARARGS | METH_KEYWORDS,
@@ -360,7 +378,7 @@ PyMethodDef methods[] = {
      "once, in the order they first appear, as a list of one-character\n"
      "strs. Controls such as newline and tab are not listed; an invalid\n"
      "UTF-8 sequence in bytes read with the full repertoire is listed as\n"
-     "'\\ufffd'. The arguments are render's."},
+     "'\\ufffd'. The text is read as render_input reads it, in chunks."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -381,11 +399,13 @@ PyModuleDef module = {
 PyMODINIT_FUNC PyInit__longhand() {
     PyObject* m = PyModule_Create(&module);
     if (m == nullptr) return nullptr;
-    output_too_large_error = PyErr_NewExceptionWithDoc(
-        "longhand.OutputTooLargeError", "The result would take more bytes than output_limit allows.", PyExc_ValueError,
+    output_limit_error = PyErr_NewExceptionWithDoc(
+        "longhand.OutputLimitError",
+        "The result would take more bytes than output_limit; its limit attribute is output_limit.", PyExc_ValueError,
         nullptr);
-    width_too_narrow_error = PyErr_NewExceptionWithDoc(
-        "longhand.WidthTooNarrowError", "The width is narrower than some character of the text.", PyExc_ValueError,
+    width_too_small_error = PyErr_NewExceptionWithDoc(
+        "longhand.WidthTooSmallError",
+        "A character of the text is wider than the width; its width attribute is the width.", PyExc_ValueError,
         nullptr);
     // The statics keep their own references; the module is given one more.
     const auto add = [m](const char* name, PyObject* value) {
@@ -395,11 +415,12 @@ PyMODINIT_FUNC PyInit__longhand() {
         Py_DECREF(value);
         return false;
     };
-    if (!add("OutputTooLargeError", output_too_large_error) || !add("WidthTooNarrowError", width_too_narrow_error) ||
+    if (!add("OutputLimitError", output_limit_error) || !add("WidthTooSmallError", width_too_small_error) ||
         PyModule_AddIntConstant(m, "MAX_SETTING", longhand::max_setting) != 0 ||
+        PyModule_AddIntConstant(m, "MAX_CHUNK", static_cast<long>(longhand::max_chunk)) != 0 ||
         PyModule_AddStringConstant(m, "__version__", LONGHAND_PACKAGE_VERSION) != 0) {
-        Py_CLEAR(output_too_large_error);
-        Py_CLEAR(width_too_narrow_error);
+        Py_CLEAR(output_limit_error);
+        Py_CLEAR(width_too_small_error);
         Py_DECREF(m);
         return nullptr;
     }

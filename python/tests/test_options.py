@@ -91,9 +91,10 @@ def test_a_word_wider_than_the_width_is_broken_between_letters(program):
         assert ends, at
         at = ends[0]
     assert at == len(word)
-    with pytest.raises(longhand.WidthTooNarrowError, match="width 1 is narrower"):
+    with pytest.raises(longhand.WidthTooSmallError, match="wider than width, 1$") as caught:
         longhand.render("m", width=1)
-    with pytest.raises(longhand.WidthTooNarrowError):
+    assert caught.value.width == 1
+    with pytest.raises(longhand.WidthTooSmallError):
         longhand.render_input(b"ok\nmm", width=2)
 
 
@@ -104,12 +105,10 @@ def test_output_limit_is_exact(program, function):
         n = len(expected)
         assert function(text, output_limit=n).encode() == expected
         assert function(text, output_limit=n + 1).encode() == expected
-        with pytest.raises(longhand.OutputTooLargeError, match=f"output_limit, {n - 1} bytes"):
+        with pytest.raises(longhand.OutputLimitError, match=f"output_limit, {n - 1} bytes") as caught:
             function(text, output_limit=n - 1)
-        with pytest.raises(ValueError):
-            function(text, output_limit=0)
-    # Only an empty result fits in no bytes at all.
-    assert longhand.render_input("", output_limit=0) == ""
+        assert caught.value.limit == n - 1
+    assert longhand.render_input("", output_limit=1) == ""
     assert longhand.render("Hi", output_limit=2**64 - 1) == longhand.render("Hi")
 
 
@@ -120,8 +119,9 @@ BAD_VALUES = [
     ("tail_length", -2**70, ValueError, "tail_length must be from 0 to 2147483647"),
     ("tail_length", 2**100, ValueError, "tail_length must be from 0 to 2147483647"),
     ("width", -5, ValueError, "width must be from 0 to 2147483647, not -5"),
-    ("output_limit", -1, ValueError, "output_limit must be from 0 to 18446744073709551615, not -1"),
-    ("output_limit", 2**64, ValueError, "output_limit must be from 0 to 18446744073709551615"),
+    ("output_limit", 0, ValueError, "output_limit must be from 1 to 18446744073709551615, not 0"),
+    ("output_limit", -1, ValueError, "output_limit must be from 1 to 18446744073709551615, not -1"),
+    ("output_limit", 2**64, ValueError, "output_limit must be from 1 to 18446744073709551615"),
     ("letter_spacing", True, TypeError, "letter_spacing must be an int, not bool"),
     ("tail_length", 1.0, TypeError, "tail_length must be an int, not float"),
     ("width", "3", TypeError, "width must be an int, not str"),

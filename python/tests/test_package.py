@@ -34,9 +34,10 @@ def test_help_shows_signatures_and_docstrings():
         assert "`longhand -i letter_spacing" in function.__doc__.replace("\n", " ")
     assert str(inspect.signature(longhand.missing_characters)) == "(text, /, *, repertoire=None)"
     assert "render" in longhand.__doc__
-    assert issubclass(longhand.OutputTooLargeError, ValueError)
-    assert issubclass(longhand.WidthTooNarrowError, ValueError)
-    assert longhand.OutputTooLargeError.__module__ == "longhand"
+    assert issubclass(longhand.OutputLimitError, ValueError)
+    assert issubclass(longhand.WidthTooSmallError, ValueError)
+    assert longhand.OutputLimitError.__module__ == "longhand"
+    assert longhand.MAX_SETTING == 2147483647 and longhand.MAX_CHUNK == 254
 
 
 def test_typing_files_are_installed():

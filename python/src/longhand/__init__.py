@@ -18,9 +18,10 @@ and other threads run while a long text is being drawn.
 """
 
 from ._longhand import (
+    MAX_CHUNK,
     MAX_SETTING,
-    OutputTooLargeError,
-    WidthTooNarrowError,
+    OutputLimitError,
+    WidthTooSmallError,
     __version__,
     missing_characters,
     render,
@@ -28,9 +29,10 @@ from ._longhand import (
 )
 
 __all__ = [
+    "MAX_CHUNK",
     "MAX_SETTING",
-    "OutputTooLargeError",
-    "WidthTooNarrowError",
+    "OutputLimitError",
+    "WidthTooSmallError",
     "missing_characters",
     "render",
     "render_input",

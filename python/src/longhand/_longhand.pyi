@@ -7,12 +7,16 @@ _Repertoire = Optional[Literal["full", "program"]]
 __version__: str
 #: The largest letter_spacing, tail_length or width: 2147483647.
 MAX_SETTING: int
+#: Input mode's chunks are at most this many bytes: 254.
+MAX_CHUNK: int
 
-class OutputTooLargeError(ValueError):
-    """The result would take more bytes than output_limit allows."""
+class OutputLimitError(ValueError):
+    """The result would take more bytes than output_limit."""
+    limit: int
 
-class WidthTooNarrowError(ValueError):
-    """The width is narrower than some character of the text."""
+class WidthTooSmallError(ValueError):
+    """A character of the text is wider than the width."""
+    width: int
 
 def render(
     text: _Text,
