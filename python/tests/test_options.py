@@ -31,11 +31,6 @@ def test_repertoire_defaults_by_type_and_can_be_chosen(program):
     assert longhand.missing_characters(text, repertoire="program") == longhand.missing_characters(data)
 
 
-def full_repertoire_landed():
-    # Digits have glyphs in the full repertoire only.
-    return longhand.render("0") != longhand.render(b"0")
-
-
 def test_missing_characters_in_the_program_repertoire():
     # Digits and the marks without a glyph are listed, each once, in order;
     # controls are not. Bytes are read by their low 7 bits.
@@ -46,11 +41,29 @@ def test_missing_characters_in_the_program_repertoire():
     assert longhand.missing_characters("") == []
 
 
-@pytest.mark.skipif(not full_repertoire_landed(), reason="the core's full repertoire still draws as the program's")
-def test_missing_characters_in_the_full_repertoire():
-    assert longhand.missing_characters("a\U0001F600b\U0001F600") == ["\U0001F600"]
-    assert longhand.missing_characters("café 42") == []
-    assert longhand.missing_characters(b"a\xffb", repertoire="full") == ["\ufffd"]
+# The full repertoire's parts land in the core one at a time: UTF-8 text with
+# typographic marks folded, then the glyphs for digits and letters with
+# diacritics. Each test runs once its part is there.
+UTF8_LANDED = longhand.missing_characters("\U0001F600") == ["\U0001F600"]
+GLYPHS_LANDED = longhand.render("0") != longhand.render(b"0")
+
+
+@pytest.mark.skipif(not UTF8_LANDED, reason="the core's full repertoire does not read UTF-8 yet")
+def test_the_full_repertoire_reads_utf8(program):
+    assert longhand.missing_characters("a\U0001F600b\U0001F600\n") == ["\U0001F600"]
+    assert longhand.missing_characters(b"a\xffb\xc3", repertoire="full") == ["\ufffd"]
+    # Chunks are bytes: a character split between two is no character.
+    assert longhand.missing_characters("a" * 253 + "\U0001F600") == ["\ufffd"]
+    assert longhand.missing_characters("a" * 250 + "\U0001F600") == ["\U0001F600"]
+    # Typographic quotes and spaces are drawn as their ASCII forms.
+    assert longhand.render("\u201cquoted\u201d\u00a0words").encode() == program.message('"quoted" words')
+    assert longhand.render_input("it\u2019s\none").encode() == program.input("it's\none")
+
+
+@pytest.mark.skipif(not GLYPHS_LANDED, reason="the core has no glyphs for digits and diacritics yet")
+def test_the_full_repertoire_draws_digits_and_diacritics():
+    assert longhand.missing_characters("café 42, naïve, e\u0301") == []
+    assert longhand.render("é") != longhand.render("e")
 
 
 @pytest.mark.parametrize("function", FUNCTIONS)
