@@ -73,6 +73,8 @@ extension = Extension(
     "longhand._longhand",
     sources=sources,
     include_dirs=[core_root, os.path.join(core_root, "core", "include")],
+    # A changed header rebuilds the extension from scratch.
+    depends=[os.path.join(core_root, n) for n in core_files() if n.endswith(".hpp")],
     define_macros=[
         ("Py_LIMITED_API", "0x03090000"),
         ("LONGHAND_PACKAGE_VERSION", '"%s"' % version),
