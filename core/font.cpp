@@ -1754,11 +1754,12 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         a.hook_col = static_cast<std::int8_t>(bottom.last);
     }
 
-    // The caron beside an ascender.
-    if (base == small_base + ('d' - 'a')) a.caron_row = 1, a.caron_col = 6;
-    if (base == small_base + ('l' - 'a')) a.caron_row = 1, a.caron_col = 5;
-    if (base == small_base + ('t' - 'a')) a.caron_row = 1, a.caron_col = 5;
-    if (index == capital + ('L' - 'A')) a.caron_row = 1, a.caron_col = 5;
+    // The caron beside an ascender, touching it: an acute on the next
+    // letter keeps a blank column from the ascender.
+    if (base == small_base + ('d' - 'a')) a.caron_row = 1, a.caron_col = 5;
+    if (base == small_base + ('l' - 'a')) a.caron_row = 1, a.caron_col = 4;
+    if (base == small_base + ('t' - 'a')) a.caron_row = 1, a.caron_col = 4;
+    if (index == capital + ('L' - 'A')) a.caron_row = 1, a.caron_col = 4;
     return a;
 }
 
