@@ -39,6 +39,7 @@ constexpr int page_bits = 6;
 constexpr int page_size = 1 << page_bits;
 constexpr std::size_t entry_count = std::size(table_entries);
 constexpr std::size_t max_fold = 4;
+constexpr std::uint8_t no_mark = 0xFF;  // in a sequence of combining marks
 
 struct counts {
     std::size_t pages = 1;  // page 0 is all zero
@@ -119,7 +120,7 @@ constexpr packed pack() {
         if (e.kind == entry_kind::letter) {
             std::size_t b = index_of(t.bases, bases, e.base);
             if (b == bases) t.bases[bases++] = e.base;
-            std::array<std::uint8_t, 2> marks{0xFF, 0xFF};
+            std::array<std::uint8_t, 2> marks{no_mark, no_mark};
             for (std::size_t k = 0; k < 2; ++k) {
                 if (e.marks[k] != 0) marks[k] = static_cast<std::uint8_t>(e.marks[k] - unicode::first_combining);
             }
@@ -138,49 +139,6 @@ constinit const packed table = pack();
 
 std::uint16_t lookup(char32_t c) noexcept {
     return c < 0x10000 ? table.pages[table.page_of[c >> page_bits]][c % page_size] : 0;
-}
-
-// ---- Decoding ----------------------------------------------------------------
-
-constexpr char32_t invalid = ~char32_t{0};
-
-// The code point at p[0] (at least 0x80) of an n-byte view, and its length;
-// for an ill-formed sequence `invalid` and the length of its maximal subpart,
-// which the Unicode standard replaces by one U+FFFD. Reads no byte past n.
-std::size_t decode(const unsigned char* p, std::size_t n, char32_t& out) noexcept {
-    const unsigned lead = p[0];
-    std::size_t follow;
-    char32_t c;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        follow = 1;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        follow = 2;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        follow = 3;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        out = invalid;
-        return 1;
-    }
-    for (std::size_t k = 1; k <= follow; ++k) {
-        if (k >= n || p[k] < low || p[k] > high) {
-            out = invalid;
-            return k;
-        }
-        c = c << 6 | (p[k] & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-    }
-    out = c;
-    return follow + 1;
 }
 
 // ---- Drawing -------------------------------------------------------------------
@@ -208,50 +166,84 @@ std::int16_t ascii_code(const line& st, unsigned c) noexcept {
 struct pending_mark {
     mark_kind kind;
     std::uint8_t combining_class;
-    char32_t source;  // the character reported when the mark is not drawn
+    std::size_t ordinal;  // which of the cluster's combining marks it comes from
 };
 
-// A glyph and the marks to draw on it, kept in canonical order.
+
+// A glyph and the marks to draw on it: those of a precomposed letter, then the
+// combining marks that follow it in the text.
 struct cluster {
     int code;
+    std::array<std::uint8_t, 2> own{no_mark, no_mark};  // offsets from U+0300
+    std::size_t from = 0;  // the following combining marks' bytes
+    std::size_t to = 0;
+    std::size_t seen = 0;  // combining marks read
+    bool lost = false;     // some mark is not drawn
     int count = 0;
+    // The first max_marks marks in canonical order.
     std::array<pending_mark, max_marks> marks{};
 };
 
 // Adds a mark after those of lower or equal combining class, so that any
 // canonically equivalent sequence gives the same marks; past max_marks the
 // mark last in that order is not drawn.
-bool add_mark(line& st, cluster& cl, pending_mark m) noexcept {
+void add_mark(cluster& cl, pending_mark m) noexcept {
     int at = cl.count;
     while (at > 0 && cl.marks[at - 1].combining_class > m.combining_class) --at;
-    if (at == max_marks) return report(st, m.source);
+    if (at == max_marks) {
+        cl.lost = true;
+        return;
+    }
     if (cl.count == max_marks) {
-        if (!report(st, cl.marks[max_marks - 1].source)) return false;
+        cl.lost = true;
         --cl.count;
     }
     for (int k = cl.count; k > at; --k) cl.marks[k] = cl.marks[k - 1];
     cl.marks[at] = m;
     ++cl.count;
-    return true;
 }
 
-bool add_combining(line& st, cluster& cl, char32_t m) noexcept {
+bool ignorable(char32_t m) noexcept { return (lookup(m) & kind_bits) == kind_ignore; }
+
+void add_combining(cluster& cl, char32_t m) noexcept {
     const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
-    if (cm.count == 0) return (lookup(m) & kind_bits) == kind_ignore || report(st, m);
-    for (int k = 0; k < cm.count; ++k) {
-        if (!add_mark(st, cl, {cm.kinds[k], cm.combining_class, m})) return false;
-    }
-    return true;
+    const std::size_t ordinal = cl.seen++;
+    if (cm.count == 0 && !ignorable(m)) cl.lost = true;
+    for (int k = 0; k < cm.count; ++k) add_mark(cl, {cm.kinds[k], cm.combining_class, ordinal});
 }
+
+char32_t combining_at(const unsigned char* p) noexcept { return char32_t{p[0] & 0x1Fu} << 6 | (p[1] & 0x3Fu); }
 
 // Takes the combining marks that follow at p[i], as two-byte sequences of
 // U+0300..U+036F.
-bool gather(line& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    while (i + 1 < n && (p[i] & 0xFE) == 0xCC && (p[i + 1] & 0xC0) == 0x80) {
-        const char32_t m = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
-        if (m > unicode::last_combining) break;
+void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    cl.from = i;
+    while (i + 1 < n && (p[i] & 0xFE) == 0xCC && (p[i + 1] & 0xC0) == 0x80 &&
+           combining_at(p + i) <= unicode::last_combining) {
+        add_combining(cl, combining_at(p + i));
         i += 2;
-        if (!add_combining(st, cl, m)) return false;
+    }
+    cl.to = i;
+}
+
+// Reports, in text order, each combining mark of the cluster that is not
+// drawn whole; `drawn` holds the marks that are.
+[[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
+                                   const unsigned char* p) noexcept {
+    std::size_t ordinal = 0;
+    const auto visit = [&](char32_t m) {
+        const std::size_t o = ordinal++;
+        if (ignorable(m)) return true;
+        int parts = 0;
+        for (int k = 0; k < count; ++k) parts += drawn[k].ordinal == o;
+        const int needed = unicode::combining_marks[m - unicode::first_combining].count;
+        return (needed != 0 && parts == needed) || report(st, m);
+    };
+    for (const std::uint8_t m : cl.own) {
+        if (m != no_mark && !visit(unicode::first_combining + m)) return false;
+    }
+    for (std::size_t at = cl.from; at < cl.to; at += 2) {
+        if (!visit(combining_at(p + at))) return false;
     }
     return true;
 }
@@ -264,12 +256,14 @@ constexpr bool is_tone(mark_kind k) {
 }
 
 // Draws the glyph with as many of its marks as the font can draw on it: all,
-// else one, else none; the marks not drawn are reported.
-[[gnu::noinline]] bool draw_marked(line& st, const cluster& cl) noexcept {
+// else one, tone marks first, else none; the marks not drawn are reported.
+[[gnu::noinline]] bool draw_marked(line& st, const cluster& cl, const unsigned char* p) noexcept {
     std::array<mark_kind, max_marks> kinds{};
     for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
     placed_glyph g;
-    if (add_marks(cl.code, kinds.data(), cl.count, g)) return place(st, g);
+    if (cl.count > 0 && add_marks(cl.code, kinds.data(), cl.count, g)) {
+        return place(st, g) && (!cl.lost || report_lost(st, cl, cl.marks.data(), cl.count, p));
+    }
     int kept = -1;
     if (cl.count > 1) {
         for (int pass = 0; pass < 2 && kept < 0; ++pass) {
@@ -278,19 +272,18 @@ constexpr bool is_tone(mark_kind k) {
             }
         }
     }
-    for (int k = 0; k < cl.count; ++k) {
-        if (k != kept && !report(st, cl.marks[k].source)) return false;
-    }
-    return place(st, kept >= 0 ? g : full_table[cl.code]);
+    if (!place(st, kept >= 0 ? g : full_table[cl.code])) return false;
+    return kept >= 0 ? report_lost(st, cl, &cl.marks[kept], 1, p) : report_lost(st, cl, nullptr, 0, p);
 }
 
-bool draw(line& st, const cluster& cl) noexcept {
-    return cl.count == 0 ? place(st, full_table[cl.code]) : draw_marked(st, cl);
+bool draw(line& st, const cluster& cl, const unsigned char* p) noexcept {
+    return cl.count == 0 && !cl.lost ? place(st, full_table[cl.code]) : draw_marked(st, cl, p);
 }
 
 // A glyph that the combining marks at p[i] may follow.
 bool glyph_with_marks(line& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    return gather(st, cl, p, n, i) && draw(st, cl);
+    gather(cl, p, n, i);
+    return draw(st, cl, p);
 }
 
 // A code of full_code's or the program's maps; `shown` is reported when it
@@ -310,9 +303,9 @@ bool letter(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::
     const char32_t base = table.bases[(v >> 8) & 0x3F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
     if (code < 0) return report(st, c);
-    cluster cl{code};
-    for (const std::uint8_t m : table.sequences[v & 0xFF]) {
-        if (m != 0xFF && !add_combining(st, cl, unicode::first_combining + m)) return false;
+    cluster cl{code, table.sequences[v & 0xFF]};
+    for (const std::uint8_t m : cl.own) {
+        if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }
     return glyph_with_marks(st, cl, p, n, i);
 }
@@ -326,7 +319,7 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
         const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
-            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl))) return false;
+            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
         } else if (code == code_space) {
             if (!space(st)) return false;
         } else if (code == code_underline) {
@@ -342,8 +335,8 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
 // Everything but ASCII: decoded, then looked up.
 bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     char32_t c;
-    i += decode(p + i, n - i, c);
-    if (c == invalid) return report(st, 0xFFFD);
+    i += unicode::decode(p + i, n - i, c);
+    if (c == unicode::invalid) return report(st, 0xFFFD);
     if (c < 0xA0) return true;  // C1 controls
     const std::uint16_t v = lookup(c);
     switch (v & kind_bits) {

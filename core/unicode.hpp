@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,5 +38,46 @@ struct table_entry {
 
 inline constexpr char32_t first_combining = 0x0300;
 inline constexpr char32_t last_combining = 0x036F;
+
+inline constexpr char32_t invalid = ~char32_t{0};
+
+// The code point at p[0] (at least 0x80) of an n-byte view, and its length;
+// for an ill-formed sequence `invalid` and the length of its maximal subpart,
+// which the Unicode standard replaces by one U+FFFD. Reads no byte past n.
+inline std::size_t decode(const unsigned char* p, std::size_t n, char32_t& out) noexcept {
+    const unsigned lead = p[0];
+    std::size_t follow;
+    char32_t c;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        follow = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        follow = 2;
+        c = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        follow = 3;
+        c = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        out = invalid;
+        return 1;
+    }
+    for (std::size_t k = 1; k <= follow; ++k) {
+        if (k >= n || p[k] < low || p[k] > high) {
+            out = invalid;
+            return k;
+        }
+        c = c << 6 | (p[k] & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    out = c;
+    return follow + 1;
+}
 
 }  // namespace longhand::unicode

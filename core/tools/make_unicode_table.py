@@ -36,7 +36,8 @@ letter_blocks = [(0x00C0, 0x024F), (0x1E00, 0x1EFF), (0x2100, 0x214F)]
 # Where compatibility characters are folded to the ASCII text of their
 # compatibility decomposition: Latin-1 Supplement, the Latin extensions,
 # spacing modifier letters, General Punctuation, superscripts, letterlike
-# symbols and number forms, small form variants and the fullwidth forms.
+# symbols and number forms, small form variants and the fullwidth forms; and
+# every space separator, wherever it lies.
 fold_blocks = [(0x00A0, 0x024F), (0x02B0, 0x02FF), (0x1E00, 0x1EFF), (0x2000, 0x218F),
                (0xFE50, 0xFE6B), (0xFF01, 0xFF5E)]
 
@@ -150,7 +151,8 @@ def main():
         entries[c] = ('letter', base, rest)
 
     for c in sorted(set(ucd) | set(chosen)):
-        if c in entries or c < 0x80 or (c not in chosen and not in_blocks(c, fold_blocks)):
+        listed = c in chosen or in_blocks(c, fold_blocks) or category(c) == 'Zs'
+        if c in entries or c < 0x80 or not listed:
             continue
         if c not in chosen and 0x300 <= c <= 0x36F:
             continue
