@@ -1672,11 +1672,11 @@ constexpr span strokes_of(const glyph& g, int r) {
 // right of the top of the body, as the script leans. Letters with an
 // ascender carry the mark on row 0, over the ascender's top (negative: -col).
 constexpr std::array<std::int8_t, 26> above_small{
-    3, -3, 2, -5, 2, -6, 3, -3, 1, 2, -3, -5, 3, 2, 2, 3, 3, 2, 2, -3, 2, 2, 3, 2, 3, 2,
+    3, -3, 2, -5, 2, -5, 3, -3, 1, 2, -3, -5, 3, 2, 2, 3, 3, 2, 2, -3, 2, 2, 3, 2, 3, 2,
 };
 // The same for the own small letters, in own_small's order.
 constexpr std::array<std::int8_t, 14> above_own{
-    -5, 3, 3, -4, -4, 1, 2, -5, -6, -3, 2, 2, -3, 2,
+    -5, 3, 3, -4, -4, 1, 2, -5, -5, -3, 2, 2, -3, 2,
 };
 // Row 0 column of the first mark above each capital: beside its top stroke,
 // or between the tops of its two stems.
@@ -1720,7 +1720,8 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         // row 2, and sits over its last stroke otherwise.
         const span r2 = strokes_of(g, 2);
         a.horn_row = 2;
-        a.horn_col = static_cast<std::int8_t>(g.exit_row == 2 ? r2.last + 1 : bottom.last + 1);
+        const int past = r2.last > bottom.last ? r2.last : bottom.last;
+        a.horn_col = static_cast<std::int8_t>((g.exit_row == 2 ? r2.last : past) + 1);
     } else {
         int col = 0;
         if (index >= capital && index < mark) {
@@ -1734,7 +1735,10 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         a.above_col = static_cast<std::int8_t>(top == 0 ? col : strokes_of(g, top).last + 1);
         a.stacks = false;
         a.capital = top == 0;
+        // At the top right of the body; on the top row where the row below
+        // reaches the glyph's last column.
         a.horn_row = static_cast<std::int8_t>(top == 0 ? 1 : top);
+        if (strokes_of(g, a.horn_row).last + 1 >= static_cast<int>(max_glyph_row)) a.horn_row = static_cast<std::int8_t>(top);
         a.horn_col = static_cast<std::int8_t>(strokes_of(g, a.horn_row).last + 1);
     }
 
@@ -1751,7 +1755,10 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
                 }
             }
         }
-        a.hook_col = static_cast<std::int8_t>(bottom.last);
+        a.hook_col = -1;
+        for (const int col : {bottom.last, bottom.last + 1}) {
+            if (a.hook_col < 0 && blank_at(g, a.below_row, col)) a.hook_col = static_cast<std::int8_t>(col);
+        }
     }
 
     // The caron beside an ascender, touching it: an acute on the next
