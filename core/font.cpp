@@ -1547,17 +1547,6 @@ static_assert(first_bad_full_glyph(full) == -1, "a glyph of the full repertoire 
 // The symbols of the full repertoire below U+0080, in index order after symbol.
 constexpr std::string_view ascii_symbols = "%&()*+/<=>@[\\]^{|}~";
 
-// The full repertoire's map of 7-bit characters: the program's, with digits
-// and every other printable character drawn.
-constexpr char_map build_full_map(bool raised) {
-    char_map m = build_map(raised);
-    for (int c = '0'; c <= '9'; ++c) m[c] = static_cast<std::int16_t>(digit + c - '0');
-    for (std::size_t k = 0; k < ascii_symbols.size(); ++k) {
-        m[static_cast<unsigned char>(ascii_symbols[k])] = static_cast<std::int16_t>(symbol + k);
-    }
-    return m;
-}
-
 template <std::size_t n>
 constexpr std::array<placed_glyph, n> place_all(const std::array<glyph, n>& t) {
     std::array<placed_glyph, n> out{};
@@ -1630,19 +1619,18 @@ static_assert(marks_well_formed());
 struct mark_anchor {
     std::int8_t above_row = -1;
     std::int8_t above_col = 0;
-    // A second mark above goes one row up and one column right (the slant),
-    // or, on the top row, just right of the first.
-    bool stacks = false;
-    bool capital = false;        // marks above take their capital form
     std::int8_t below_row = -1;
     std::int8_t below_col = 0;
     std::int8_t hook_col = 0;    // the ogonek, on below_row
     std::int8_t horn_row = -1;
     std::int8_t horn_col = 0;
-    // A caron drawn as an apostrophe beside the ascender, as print draws
-    // it on d, l, t and L; -1 for the usual form above.
-    std::int8_t caron_row = -1;
-    std::int8_t caron_col = 0;
+    // A second mark above goes one row up and one column right (the slant),
+    // or, on the top row, just right of the first.
+    bool stacks : 1 = false;
+    bool capital : 1 = false;    // marks above take their capital form
+    // A caron drawn as an apostrophe beside the ascender, on row 1, as
+    // print draws it on d, l, t and L; 0 for the usual form above.
+    std::uint8_t caron_col : 4 = 0;
 };
 
 constexpr bool blank_at(const glyph& g, int r, int col) {
@@ -1763,10 +1751,10 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
 
     // The caron beside an ascender, touching it: an acute on the next
     // letter keeps a blank column from the ascender.
-    if (base == small_base + ('d' - 'a')) a.caron_row = 1, a.caron_col = 5;
-    if (base == small_base + ('l' - 'a')) a.caron_row = 1, a.caron_col = 4;
-    if (base == small_base + ('t' - 'a')) a.caron_row = 1, a.caron_col = 4;
-    if (index == capital + ('L' - 'A')) a.caron_row = 1, a.caron_col = 4;
+    if (base == small_base + ('d' - 'a')) a.caron_col = 5;
+    if (base == small_base + ('l' - 'a')) a.caron_col = 4;
+    if (base == small_base + ('t' - 'a')) a.caron_col = 4;
+    if (index == capital + ('L' - 'A')) a.caron_col = 4;
     return a;
 }
 
@@ -1829,18 +1817,19 @@ bool put(placed_glyph& g, int r, int col, std::string_view text) noexcept {
 }  // namespace
 
 constinit const std::array<glyph, glyph_count> glyph_table = table;
-constinit const std::array<placed_glyph, glyph_count> placed_table = place_all(table);
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
 constinit const std::array<placed_glyph, full_glyph_count> full_table = place_all(full);
 
-namespace {
-constinit const char_map full_map_base = build_full_map(false);
-constinit const char_map full_map_raised = build_full_map(true);
-}  // namespace
-
 std::int16_t full_code(char32_t c, bool raised) noexcept {
-    if (c < map_size) return (raised ? full_map_raised : full_map_base)[c];
+    if (c < map_size) {
+        // The program's map, then what only the full repertoire draws.
+        const std::int16_t code = (raised ? char_map_raised : char_map_base)[c];
+        if (code != code_none && code != code_digit) return code;
+        if (c >= U'0' && c <= U'9') return static_cast<std::int16_t>(digit + static_cast<int>(c - U'0'));
+        const auto k = ascii_symbols.find(static_cast<char>(c));
+        return k == std::string_view::npos || c == 0 ? code_none : static_cast<std::int16_t>(symbol + static_cast<int>(k));
+    }
     if (c == U'\u00D7') return symbol + 19;
     if (c == U'\u00F7') return symbol + 20;
     if (c == U'\u0110') return own_capital + 3;  // D with stroke is drawn as eth
@@ -1873,8 +1862,8 @@ bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) 
         int col = 0;
         switch (f.place) {
             case mark_place::above:
-                if (marks[m] == mark_kind::caron && a.caron_row >= 0) {
-                    if (!put(out, a.caron_row, a.caron_col, "'")) return false;
+                if (marks[m] == mark_kind::caron && a.caron_col != 0) {
+                    if (!put(out, 1, a.caron_col, "'")) return false;
                     continue;
                 }
                 if (above == 0) {

@@ -73,8 +73,6 @@ extern const std::array<glyph, glyph_count> glyph_table;
 extern const char_map char_map_base;
 // Used right after a glyph that leaves on row 2; differs only for a-z.
 extern const char_map char_map_raised;
-// glyph_table, index for index, in the renderer's form.
-extern const std::array<placed_glyph, glyph_count> placed_table;
 
 // The full repertoire's glyphs: placed_table's glyphs first, at the same
 // indices, then the glyphs only this repertoire has.
@@ -92,6 +90,9 @@ inline constexpr std::u32string_view own_small = U"\u00DF\u00E6\u0153\u00FE\u00F
 inline constexpr std::u32string_view own_capitals = U"\u00C6\u0152\u00DE\u00D0\u00D8\u0141\u0126\u014A\u0166";
 inline constexpr int full_glyph_count = own_capital + 9;
 extern const std::array<placed_glyph, full_glyph_count> full_table;
+// glyph_table, index for index, in the renderer's form: the first
+// glyph_count glyphs of full_table, which are stored once.
+inline constexpr const placed_glyph* placed_table = full_table.data();
 
 // The code of a character that is drawn by a glyph of its own in the full
 // repertoire: an index into full_table, or code_space, code_underline or
