@@ -1,12 +1,395 @@
 // The full repertoire: UTF-8 text in, glyphs out.
+//
+// ASCII takes the program's path: one lookup per byte, and the program's
+// characters drawn from the program's maps, so that a text of them gives the
+// program's bytes. Everything else is decoded and looked up in the table made
+// from the Unicode Character Database (core/unicode_table.inc): a letter with
+// diacritics is drawn as its base letter with its marks, so that precomposed
+// and decomposed text look the same; typographic punctuation and spaces are
+// drawn as the ASCII they fold to; what the font has a glyph for is drawn;
+// the rest is reported.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
 #include "core/line.hpp"
+#include "core/unicode.hpp"
 
 namespace longhand::engine {
+namespace {
+
+using unicode::entry_kind;
+using unicode::table_entries;
+
+// ---- The table, packed at compile time -------------------------------------
+//
+// A code point below U+10000 selects a page of 64 values; a value is 0 for a
+// character the table does not list, else its kind in the top two bits and an
+// index below them: for a letter, its base (6 bits) and its sequence of
+// combining marks (8 bits); for a fold, where its text starts in the fold pool
+// and its length less one.
+
+constexpr std::uint16_t kind_letter = 1u << 14;
+constexpr std::uint16_t kind_fold = 2u << 14;
+constexpr std::uint16_t kind_ignore = 3u << 14;
+constexpr std::uint16_t kind_bits = 3u << 14;
+constexpr int page_bits = 6;
+constexpr int page_size = 1 << page_bits;
+constexpr std::size_t entry_count = std::size(table_entries);
+constexpr std::size_t max_fold = 4;
+constexpr std::uint8_t no_mark = 0xFF;  // in a sequence of combining marks
+
+struct counts {
+    std::size_t pages = 1;  // page 0 is all zero
+    std::size_t bases = 0;
+    std::size_t sequences = 0;
+    std::size_t pool = 0;
+};
+
+template <typename T, std::size_t n>
+constexpr std::size_t index_of(const std::array<T, n>& found, std::size_t size, const T& v) {
+    for (std::size_t k = 0; k < size; ++k) {
+        if (found[k] == v) return k;
+    }
+    return size;
+}
+
+constexpr counts count_all() {
+    counts c;
+    std::array<char32_t, entry_count> bases{};
+    std::array<std::array<char16_t, 2>, entry_count> sequences{};
+    char32_t last_page = ~char32_t{0};
+    for (const auto& e : table_entries) {
+        if (e.code_point >> page_bits != last_page) ++c.pages;
+        last_page = e.code_point >> page_bits;
+        if (e.kind == entry_kind::letter) {
+            if (index_of(bases, c.bases, e.base) == c.bases) bases[c.bases++] = e.base;
+            if (index_of(sequences, c.sequences, e.marks) == c.sequences) sequences[c.sequences++] = e.marks;
+        } else if (e.kind == entry_kind::fold) {
+            c.pool += e.text.size();
+        }
+    }
+    return c;
+}
+constexpr counts sizes = count_all();
+
+struct packed {
+    std::array<std::uint8_t, 0x10000 / page_size> page_of{};
+    std::array<std::array<std::uint16_t, page_size>, sizes.pages> pages{};
+    std::array<char32_t, sizes.bases> bases{};
+    // Combining marks as offsets from U+0300 in order, 0xFF for none.
+    std::array<std::array<std::uint8_t, 2>, sizes.sequences> sequences{};
+    std::array<char, sizes.pool> pool{};
+};
+
+constexpr bool well_ordered() {
+    for (std::size_t k = 1; k < entry_count; ++k) {
+        if (table_entries[k - 1].code_point >= table_entries[k].code_point) return false;
+    }
+    for (const auto& e : table_entries) {
+        if (e.code_point >= 0x10000 || e.base >= 0x10000) return false;
+        if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() > max_fold)) return false;
+        for (const char c : e.text) {
+            if (c < 0x20 || c > 0x7E) return false;
+        }
+        for (const char16_t m : e.marks) {
+            if (m != 0 && (m < unicode::first_combining || m > unicode::last_combining)) return false;
+        }
+    }
+    return true;
+}
+static_assert(well_ordered(), "the table must list BMP code points in order, folds as 1 to 4 ASCII bytes");
+static_assert(sizes.pages < 256 && sizes.bases <= 64 && sizes.sequences <= 256 && sizes.pool < 4096,
+              "the table outgrows its packing");
+
+constexpr packed pack() {
+    packed t{};
+    std::size_t bases = 0;
+    std::size_t sequences = 0;
+    std::size_t pool = 0;
+    std::size_t page = 0;
+    char32_t last_page = ~char32_t{0};
+    for (const auto& e : table_entries) {
+        if (e.code_point >> page_bits != last_page) {
+            last_page = e.code_point >> page_bits;
+            t.page_of[last_page] = static_cast<std::uint8_t>(++page);
+        }
+        std::uint16_t v = kind_ignore;
+        if (e.kind == entry_kind::letter) {
+            std::size_t b = index_of(t.bases, bases, e.base);
+            if (b == bases) t.bases[bases++] = e.base;
+            std::array<std::uint8_t, 2> marks{no_mark, no_mark};
+            for (std::size_t k = 0; k < 2; ++k) {
+                if (e.marks[k] != 0) marks[k] = static_cast<std::uint8_t>(e.marks[k] - unicode::first_combining);
+            }
+            std::size_t s = index_of(t.sequences, sequences, marks);
+            if (s == sequences) t.sequences[sequences++] = marks;
+            v = static_cast<std::uint16_t>(kind_letter | b << 8 | s);
+        } else if (e.kind == entry_kind::fold) {
+            v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
+            for (const char c : e.text) t.pool[pool++] = c;
+        }
+        t.pages[page][e.code_point % page_size] = v;
+    }
+    return t;
+}
+constinit const packed table = pack();
+
+std::uint16_t lookup(char32_t c) noexcept {
+    return c < 0x10000 ? table.pages[table.page_of[c >> page_bits]][c % page_size] : 0;
+}
+
+// ---- Drawing -------------------------------------------------------------------
+
+bool report(line& st, char32_t c) noexcept {
+    if (st.missing != nullptr && !st.missing->add(c)) {
+        st.failure = render_status::out_of_memory;
+        return false;
+    }
+    return true;
+}
+
+bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
+
+// The code of an ASCII character: the program's maps for the program's
+// characters, the font's full set for the rest.
+std::int16_t ascii_code(const line& st, unsigned c) noexcept {
+    const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
+    if (code != code_none && code != code_digit) return code;
+    if (c == '\t') return code_space;
+    if (c < 0x20 || c == 0x7F) return code_none;
+    return full_code(c, raised(st));
+}
+
+struct pending_mark {
+    mark_kind kind;
+    std::uint8_t combining_class;
+    std::size_t ordinal;  // which of the cluster's combining marks it comes from
+};
+
+
+// A glyph and the marks to draw on it: those of a precomposed letter, then the
+// combining marks that follow it in the text.
+struct cluster {
+    int code;
+    std::array<std::uint8_t, 2> own{no_mark, no_mark};  // offsets from U+0300
+    std::size_t from = 0;  // the following combining marks' bytes
+    std::size_t to = 0;
+    std::size_t seen = 0;  // combining marks read
+    bool lost = false;     // some mark is not drawn
+    int count = 0;
+    // The first max_marks marks in canonical order.
+    std::array<pending_mark, max_marks> marks{};
+};
+
+// Adds a mark after those of lower or equal combining class, so that any
+// canonically equivalent sequence gives the same marks; past max_marks the
+// mark last in that order is not drawn.
+void add_mark(cluster& cl, pending_mark m) noexcept {
+    int at = cl.count;
+    while (at > 0 && cl.marks[at - 1].combining_class > m.combining_class) --at;
+    if (at == max_marks) {
+        cl.lost = true;
+        return;
+    }
+    if (cl.count == max_marks) {
+        cl.lost = true;
+        --cl.count;
+    }
+    for (int k = cl.count; k > at; --k) cl.marks[k] = cl.marks[k - 1];
+    cl.marks[at] = m;
+    ++cl.count;
+}
+
+bool ignorable(char32_t m) noexcept { return (lookup(m) & kind_bits) == kind_ignore; }
+
+void add_combining(cluster& cl, char32_t m) noexcept {
+    const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
+    const std::size_t ordinal = cl.seen++;
+    if (cm.count == 0 && !ignorable(m)) cl.lost = true;
+    for (int k = 0; k < cm.count; ++k) add_mark(cl, {cm.kinds[k], cm.combining_class, ordinal});
+}
+
+char32_t combining_at(const unsigned char* p) noexcept { return char32_t{p[0] & 0x1Fu} << 6 | (p[1] & 0x3Fu); }
+
+// Takes the combining marks that follow at p[i], as two-byte sequences of
+// U+0300..U+036F.
+void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    cl.from = i;
+    while (i + 1 < n && (p[i] & 0xFE) == 0xCC && (p[i + 1] & 0xC0) == 0x80 &&
+           combining_at(p + i) <= unicode::last_combining) {
+        add_combining(cl, combining_at(p + i));
+        i += 2;
+    }
+    cl.to = i;
+}
+
+// Reports, in text order, each combining mark of the cluster that is not
+// drawn whole; `drawn` holds the marks that are.
+[[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
+                                   const unsigned char* p) noexcept {
+    std::size_t ordinal = 0;
+    const auto visit = [&](char32_t m) {
+        const std::size_t o = ordinal++;
+        if (ignorable(m)) return true;
+        int parts = 0;
+        for (int k = 0; k < count; ++k) parts += drawn[k].ordinal == o;
+        const int needed = unicode::combining_marks[m - unicode::first_combining].count;
+        return (needed != 0 && parts == needed) || report(st, m);
+    };
+    for (const std::uint8_t m : cl.own) {
+        if (m != no_mark && !visit(unicode::first_combining + m)) return false;
+    }
+    for (std::size_t at = cl.from; at < cl.to; at += 2) {
+        if (!visit(combining_at(p + at))) return false;
+    }
+    return true;
+}
+
+// Tone marks first: a Vietnamese letter whose glyph cannot take both of its
+// marks keeps its tone.
+constexpr bool is_tone(mark_kind k) {
+    return k == mark_kind::grave || k == mark_kind::acute || k == mark_kind::tilde || k == mark_kind::hook_above ||
+           k == mark_kind::dot_below;
+}
+
+// Draws the glyph with as many of its marks as the font can draw on it: all,
+// else one, tone marks first, else none; the marks not drawn are reported.
+[[gnu::noinline]] bool draw_marked(line& st, const cluster& cl, const unsigned char* p) noexcept {
+    std::array<mark_kind, max_marks> kinds{};
+    for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
+    placed_glyph g;
+    if (cl.count > 0 && add_marks(cl.code, kinds.data(), cl.count, g)) {
+        return place(st, g) && (!cl.lost || report_lost(st, cl, cl.marks.data(), cl.count, p));
+    }
+    int kept = -1;
+    if (cl.count > 1) {
+        for (int pass = 0; pass < 2 && kept < 0; ++pass) {
+            for (int k = 0; k < cl.count && kept < 0; ++k) {
+                if (is_tone(kinds[k]) == (pass == 0) && add_marks(cl.code, &kinds[k], 1, g)) kept = k;
+            }
+        }
+    }
+    if (!place(st, kept >= 0 ? g : full_table[cl.code])) return false;
+    return kept >= 0 ? report_lost(st, cl, &cl.marks[kept], 1, p) : report_lost(st, cl, nullptr, 0, p);
+}
+
+bool draw(line& st, const cluster& cl, const unsigned char* p) noexcept {
+    return cl.count == 0 && !cl.lost ? place(st, full_table[cl.code]) : draw_marked(st, cl, p);
+}
+
+// A glyph that the combining marks at p[i] may follow.
+bool glyph_with_marks(line& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    gather(cl, p, n, i);
+    return draw(st, cl, p);
+}
+
+// A code of full_code's or the program's maps; `shown` is reported when it
+// has no glyph.
+bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned char* p, std::size_t n,
+                     std::size_t& i) noexcept {
+    if (code >= 0) {
+        cluster cl{code};
+        return glyph_with_marks(st, cl, p, n, i);
+    }
+    if (code == code_space) return space(st);
+    if (code == code_underline) return underline(st);
+    return shown == 0 || report(st, shown);
+}
+
+bool letter(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    const char32_t base = table.bases[(v >> 8) & 0x3F];
+    const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
+    if (code < 0) return report(st, c);
+    cluster cl{code, table.sequences[v & 0xFF]};
+    for (const std::uint8_t m : cl.own) {
+        if (m != no_mark) add_combining(cl, unicode::first_combining + m);
+    }
+    return glyph_with_marks(st, cl, p, n, i);
+}
+
+// Drawn as its ASCII text; a mark that follows goes on the text's last glyph.
+bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    const char* text = table.pool.data() + ((v >> 2) & 0xFFF);
+    const std::size_t size = (v & 3u) + 1;
+    bool reported = false;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
+        if (code >= 0) {
+            cluster cl{code};
+            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
+        } else if (code == code_space) {
+            if (!space(st)) return false;
+        } else if (code == code_underline) {
+            if (!underline(st)) return false;
+        } else if (!reported) {
+            if (!report(st, c)) return false;
+            reported = true;
+        }
+    }
+    return true;
+}
+
+// Everything but ASCII: decoded, then looked up.
+bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    char32_t c;
+    i += unicode::decode(p + i, n - i, c);
+    if (c == unicode::invalid) return report(st, 0xFFFD);
+    if (c < 0xA0) return true;  // C1 controls
+    const std::uint16_t v = lookup(c);
+    switch (v & kind_bits) {
+        case kind_letter: return letter(st, c, v, p, n, i);
+        case kind_fold: return fold(st, c, v, p, n, i);
+        case kind_ignore: return true;
+        default: break;
+    }
+    // A combining mark after anything but a glyph.
+    if (c >= unicode::first_combining && c <= unicode::last_combining) return report(st, c);
+    return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
+}
+
+// An ASCII byte that is not one of the program's glyphs, spaces or underlines.
+bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    const std::int16_t code = ascii_code(st, c);
+    ++i;
+    return code_with_marks(st, code, c < 0x20 || c == 0x7F ? 0 : c, p, n, i);
+}
+
+}  // namespace
 
 bool feed_full(line& st, std::string_view text) noexcept {
-    // Until the wider glyph set lands, the full repertoire draws what the
-    // program's does.
-    return feed_program(st, text);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c >= 0x80) {
+            if (!non_ascii(st, p, n, i)) return false;
+            continue;
+        }
+        const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
+        if (code >= 0) {
+            ++i;
+            // Two-byte sequences from 0xCC start combining marks.
+            if (i < n && (p[i] & 0xFE) == 0xCC) {
+                cluster cl{code};
+                if (!glyph_with_marks(st, cl, p, n, i)) return false;
+            } else if (!place(st, full_table[code])) {
+                return false;
+            }
+        } else if (code == code_space) {
+            ++i;
+            if (!space(st)) return false;
+        } else if (code == code_underline) {
+            ++i;
+            if (!underline(st)) return false;
+        } else if (!other_ascii(st, c, p, n, i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace longhand::engine
