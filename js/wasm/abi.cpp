@@ -92,19 +92,19 @@ std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, st
                              std::int32_t layout) noexcept {
     // The last result was read by now; a large one is not kept for this call.
     if (out.text().size() > keep_limit) out = longhand::lettering{};
-    if (size > input.capacity || (repertoire != 0 && repertoire != 1) || (layout != 0 && layout != 1) ||
-        !(output_limit >= 0 && output_limit < 18446744073709551616.0)) {
-        return result_invalid_settings;
+    result r = result_invalid_settings;
+    if (size <= input.capacity && (repertoire == 0 || repertoire == 1) && (layout == 0 || layout == 1) &&
+        output_limit >= 0 && output_limit < 18446744073709551616.0) {
+        longhand::settings s;
+        s.letter_spacing = letter_spacing;
+        s.tail_length = tail_length;
+        s.repertoire = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
+        s.width = width;
+        s.output_limit = static_cast<std::uint64_t>(output_limit);
+        const std::string_view text(size == 0 ? "" : input.data, size);
+        const longhand::layout l = layout == 0 ? longhand::layout::message : longhand::layout::input;
+        r = from_status(longhand::render_text(text, s, l, out));
     }
-    longhand::settings s;
-    s.letter_spacing = letter_spacing;
-    s.tail_length = tail_length;
-    s.repertoire = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
-    s.width = width;
-    s.output_limit = static_cast<std::uint64_t>(output_limit);
-    const std::string_view text(size == 0 ? "" : input.data, size);
-    const result r =
-        from_status(longhand::render_text(text, s, layout == 0 ? longhand::layout::message : longhand::layout::input, out));
     if (input.capacity > keep_limit) release(input);
     if (r != result_ok) out = longhand::lettering{};
     return r;
