@@ -1,5 +1,6 @@
 // The owning types of the public interface, and render_text.
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -156,13 +157,25 @@ bool append_block(lettering& out, const block& rows) noexcept {
 }  // namespace engine
 
 render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept {
+    // A text inside out's own text() would be overwritten as it is read: lay
+    // it out in a fresh lettering, which then replaces out.
+    const char* held = block_access::data(out).get();
+    const std::less<const char*> before;
+    if (held != nullptr && !text.empty() && before(text.data(), held + block_access::capacity(out)) &&
+        before(held, text.data() + text.size())) {
+        lettering fresh;
+        const render_status status = render_text(text, s, l, fresh);
+        out = std::move(fresh);
+        return status;
+    }
     block_access::size(out) = 0;
     block_access::missing(out).clear();
     block& rows = block_access::rows(out);
     render_status status = engine::valid(s) ? render_status::ok : render_status::invalid_settings;
     if (status != render_status::ok) {
     } else if (s.width > 0) {
-        status = engine::wrap(text, s, out);
+        // As without a width, input mode draws no block for an empty text.
+        if (!(l == layout::input && text.empty())) status = engine::wrap(text, s, out);
     } else if (l == layout::message) {
         status = engine::draw(text, s, rows);
         if (status == render_status::ok && !engine::append_block(out, rows)) status = render_status::out_of_memory;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -280,6 +281,19 @@ render_status draw(std::string_view text, const settings& s, block& out, std::ui
 }  // namespace engine
 
 render_status render_rows(std::string_view text, const settings& s, block& out) noexcept {
+    // A text inside out's own rows (one of its row views) would be overwritten
+    // as it is read: draw it in fresh rows, which then replace out's.
+    const std::less<const char*> before;
+    for (int r = 0; r < row_count && !text.empty(); ++r) {
+        const char* row = access::data(out)[r].get();
+        if (row != nullptr && before(text.data(), row + access::capacity(out)[r]) &&
+            before(row, text.data() + text.size())) {
+            block fresh;
+            const render_status status = engine::draw(text, s, fresh);
+            out = std::move(fresh);
+            return status;
+        }
+    }
     return engine::draw(text, s, out);
 }
 

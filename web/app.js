@@ -28,6 +28,14 @@ const SCHEMES = {
   light: { background: '#fdfcf8', text: '#1f1d1a' },
   dark: { background: '#17191c', text: '#e8e6e1' },
 };
+// A transparent picture is drawn for the page it will sit on, whatever the
+// scheme of this one: dark ink for a light background, light for a dark.
+const BACKGROUNDS = {
+  light: SCHEMES.light,
+  dark: SCHEMES.dark,
+  'transparent-dark': { background: null, text: SCHEMES.light.text },
+  'transparent-light': { background: null, text: SCHEMES.dark.text },
+};
 
 // Each style: prefix for every row, and optional first and last lines.
 const COMMENT_STYLES = {
@@ -45,7 +53,10 @@ const ui = {
   tail: $('tail'),
   comment: $('comment'),
   background: $('background'),
+  size: $('size'),
   output: $('output'),
+  outputFrame: $('output-frame'),
+  scrollHint: $('scroll-hint'),
   status: $('status'),
   renderMessage: $('render-message'),
   linkMessage: $('link-message'),
@@ -58,6 +69,14 @@ let rendered = '';
 let shown = '';
 let linkTimer = 0;
 let lastHash = '';
+
+// The fields the address holds, in its order, and their values as the page
+// starts with them: a field the address leaves out takes its default.
+const LINK_FIELDS = ['text', 'spacing', 'tail', 'comment', 'background', 'size'];
+const defaultOf = (field) => (field instanceof HTMLSelectElement
+  ? ([...field.options].find((o) => o.defaultSelected) ?? field.options[0]).value
+  : field.defaultValue);
+const DEFAULTS = Object.fromEntries(LINK_FIELDS.map((name) => [name, defaultOf(ui[name])]));
 
 // A setting as typed: a whole number from 0 to VALUE_MAX, or a message.
 function parseSetting(label, raw) {
@@ -147,6 +166,7 @@ function showOutput() {
   if (next !== shown) setStatus('');
   shown = next;
   showPieces(shown);
+  showOverflow();
   ui.commentMessage.textContent = commentHazard(shown, ui.comment.value);
 }
 
@@ -198,15 +218,25 @@ function showPieces(text) {
   while (shownPieces.length > pieces.length) shownPieces[shownPieces.length - 1].remove();
 }
 
+// Rows wider than the box scroll sideways; a fade at the edge that hides
+// more, and a line under the box, say so. Neither shows when all fits.
+function showOverflow() {
+  const out = ui.output;
+  const hidden = out.scrollWidth - out.clientWidth;
+  const overflows = hidden > 1;
+  ui.scrollHint.hidden = !overflows;
+  ui.outputFrame.classList.toggle('more-right', overflows && out.scrollLeft < hidden - 1);
+  ui.outputFrame.classList.toggle('more-left', overflows && out.scrollLeft > 1);
+}
+
+function showSize() {
+  ui.output.dataset.size = ui.size.value;
+  showOverflow();
+}
+
 // The page's state lives in the fragment, which never reaches a server.
 function stateHash() {
-  const params = new URLSearchParams({
-    text: ui.text.value,
-    spacing: ui.spacing.value,
-    tail: ui.tail.value,
-    comment: ui.comment.value,
-    background: ui.background.value,
-  });
+  const params = new URLSearchParams(LINK_FIELDS.map((name) => [name, ui[name].value]));
   return '#' + params.toString();
 }
 
@@ -232,18 +262,18 @@ function scheduleLink() {
   document.documentElement.dataset.linkPending = 'true';
 }
 
-function selectValue(select, value) {
-  if ([...select.options].some((o) => o.value === value)) select.value = value;
-}
-
+// The address describes the whole page: what it does not name, or names
+// with a choice the page does not offer, is the default.
 function readLink() {
-  if (location.hash.length < 2) return;
   const params = new URLSearchParams(location.hash.slice(1));
-  if (params.has('text')) ui.text.value = params.get('text');
-  if (params.has('spacing')) ui.spacing.value = params.get('spacing');
-  if (params.has('tail')) ui.tail.value = params.get('tail');
-  if (params.has('comment')) selectValue(ui.comment, params.get('comment'));
-  if (params.has('background')) selectValue(ui.background, params.get('background'));
+  for (const name of LINK_FIELDS) {
+    const field = ui[name];
+    const value = params.get(name);
+    const offered = value !== null
+      && (!(field instanceof HTMLSelectElement) || [...field.options].some((o) => o.value === value));
+    field.value = offered ? value : DEFAULTS[name];
+  }
+  showSize();
 }
 
 function rowsOf(text) {
@@ -254,10 +284,8 @@ function rowsOf(text) {
 
 function pictureColours() {
   const choice = ui.background.value;
-  const dark = matchMedia('(prefers-color-scheme: dark)').matches;
-  if (choice === 'light' || choice === 'dark') return SCHEMES[choice];
-  const scheme = SCHEMES[dark ? 'dark' : 'light'];
-  return choice === 'transparent' ? { background: null, text: scheme.text } : scheme;
+  if (BACKGROUNDS[choice]) return BACKGROUNDS[choice];
+  return SCHEMES[matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light'];
 }
 
 function pictureSize(rows) {
@@ -389,6 +417,12 @@ ui.comment.addEventListener('change', () => {
   scheduleLink();
 });
 ui.background.addEventListener('change', scheduleLink);
+ui.size.addEventListener('change', () => {
+  showSize();
+  scheduleLink();
+});
+ui.output.addEventListener('scroll', showOverflow, { passive: true });
+new ResizeObserver(showOverflow).observe(ui.output);
 ui.copy.addEventListener('click', copyOutput);
 $('download').addEventListener('click', downloadText);
 $('save-svg').addEventListener('click', saveSvg);

@@ -1,12 +1,8 @@
 // Typed text and settings give the native program's bytes; bad settings keep
 // the last output; each comment style wraps those bytes.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { native, openPage, outputBytes, pasteInto, startSite, typeInto } from './harness.js';
-
-let site;
-before(async () => { site = await startSite(); });
-after(async () => { await site?.close(); });
+import { commented, eachBrowser, native, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
 
 // spacing and tail: undefined leaves the page's default and passes no option.
 const TYPED = [
@@ -19,113 +15,101 @@ const TYPED = [
   { name: 'bytes past 127 and a large tail', text: 'naïve café', spacing: 7, tail: 1000 },
 ];
 
-describe('typed text gives the program\'s bytes', () => {
-  for (const c of TYPED) {
-    test(c.name, async () => {
-      const { page, context, errors } = await openPage(site, site.httpUrl);
-      if (c.spacing !== undefined) await typeInto(page, '#spacing', String(c.spacing));
-      if (c.tail !== undefined) await pasteInto(page, '#tail', String(c.tail));
-      await typeInto(page, '#text', c.text);
-      assert.equal(await page.inputValue('#text'), c.text);
-      const expected = native(c.text, { spacing: c.spacing, tail: c.tail });
-      assert.ok(expected.length > 0);
-      assert.deepEqual(await outputBytes(page), expected);
-      assert.deepEqual(errors, []);
-      await context.close();
-    });
-  }
-});
+eachBrowser((site) => {
+  describe('typed text gives the program\'s bytes', () => {
+    for (const c of TYPED) {
+      test(c.name, async () => {
+        const { page, context, errors } = await openPage(site, site.httpUrl);
+        if (c.spacing !== undefined) await typeInto(page, '#spacing', String(c.spacing));
+        if (c.tail !== undefined) await pasteInto(page, '#tail', String(c.tail));
+        await typeInto(page, '#text', c.text);
+        assert.equal(await page.value('#text'), c.text);
+        const expected = native(c.text, { spacing: c.spacing, tail: c.tail });
+        assert.ok(expected.length > 0);
+        assert.deepEqual(await outputBytes(page), expected);
+        assert.deepEqual(errors, []);
+        await context.close();
+      });
+    }
+  });
 
-const BAD = [
-  { field: '#spacing', value: '1.5', message: /whole number/ },
-  { field: '#spacing', value: '', message: /empty/ },
-  { field: '#tail', value: '-1', message: /below 0/ },
-  { field: '#tail', value: 'x', message: /whole number/ },
-  { field: '#spacing', value: '2147483648', message: /over 2147483647/ },
-];
+  const BAD = [
+    { field: '#spacing', value: '1.5', message: /whole number/ },
+    { field: '#spacing', value: '', message: /empty/ },
+    { field: '#tail', value: '-1', message: /below 0/ },
+    { field: '#tail', value: 'x', message: /whole number/ },
+    { field: '#spacing', value: '2147483648', message: /over 2147483647/ },
+  ];
 
-test('a bad setting shows its message and keeps the last output', async () => {
-  const { page, context } = await openPage(site, site.httpUrl);
-  await typeInto(page, '#text', 'Keep me');
-  const kept = native('Keep me');
-  assert.deepEqual(await outputBytes(page), kept);
-  for (const bad of BAD) {
-    await pasteInto(page, bad.field, bad.value);
-    const message = page.locator(`${bad.field}-message`);
-    assert.ok(await message.isVisible(), `message for ${bad.field} = "${bad.value}"`);
-    assert.match(await message.textContent(), bad.message);
-    assert.equal(await page.getAttribute(bad.field, 'aria-invalid'), 'true');
-    // Typing more text does not replace the kept output either.
-    await page.focus('#text');
-    await page.keyboard.press('End');
-    await page.keyboard.type('!');
+  test('a bad setting shows its message and keeps the last output', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await typeInto(page, '#text', 'Keep me');
+    const kept = native('Keep me');
     assert.deepEqual(await outputBytes(page), kept);
-    await page.keyboard.press('Backspace');
-    await pasteInto(page, bad.field, '1');
-    assert.equal(await message.isVisible(), false);
-    assert.equal(await page.getAttribute(bad.field, 'aria-invalid'), null);
+    for (const bad of BAD) {
+      await pasteInto(page, bad.field, bad.value);
+      const message = `${bad.field}-message`;
+      assert.ok(await page.visible(message), `message for ${bad.field} = "${bad.value}"`);
+      assert.match(await page.text(message), bad.message);
+      assert.equal(await page.attr(bad.field, 'aria-invalid'), 'true');
+      // Typing more text does not replace the kept output either.
+      await page.focus('#text');
+      await page.keyboard.press('End');
+      await page.keyboard.type('!');
+      assert.deepEqual(await outputBytes(page), kept);
+      await page.keyboard.press('Backspace');
+      await pasteInto(page, bad.field, '1');
+      assert.equal(await page.visible(message), false);
+      assert.equal(await page.attr(bad.field, 'aria-invalid'), null);
+      assert.deepEqual(await outputBytes(page), kept);
+    }
+    // The largest value is valid, but its output could not be held: refused
+    // with a message, the last output kept.
+    await pasteInto(page, '#tail', '2147483647');
+    assert.match(await page.text('#render-message'), /at most 32 MB/);
     assert.deepEqual(await outputBytes(page), kept);
-  }
-  // The largest value is valid, but its output could not be held: refused
-  // with a message, the last output kept.
-  await pasteInto(page, '#tail', '2147483647');
-  assert.match(await page.locator('#render-message').textContent(), /at most 32 MB/);
-  assert.deepEqual(await outputBytes(page), kept);
-  await typeInto(page, '#tail', '4');
-  assert.equal(await page.locator('#render-message').isVisible(), false);
-  assert.deepEqual(await outputBytes(page), native('Keep me', { tail: 4 }));
-  await context.close();
-});
+    await typeInto(page, '#tail', '4');
+    assert.equal(await page.visible('#render-message'), false);
+    assert.deepEqual(await outputBytes(page), native('Keep me', { tail: 4 }));
+    await context.close();
+  });
 
-// The expected comment, made here from the program's rows.
-function commented(bytes, style) {
-  const rows = bytes.toString('latin1').split('\n').slice(0, -1);
-  const strip = (line) => {
-    let end = line.length;
-    while (end > 0 && line[end - 1] === ' ') --end;
-    return line.slice(0, end);
-  };
-  const lead = { hash: '#', slash: '//', block: ' *', dash: '--' }[style];
-  const lines = rows.map((row) => strip(`${lead} ${row}`));
-  if (style === 'block') lines.unshift('/*'), lines.push(' */');
-  return Buffer.from(lines.join('\n') + '\n', 'latin1');
-}
+  test('each comment style prefixes every row and trims trailing spaces', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    // "x_" leaves trailing spaces in the rows, which the comment trims.
+    const text = 'Comment me x_\nand me too';
+    await typeInto(page, '#text', text);
+    await typeInto(page, '#tail', '4');
+    const rows = native(text, { tail: 4 });
+    assert.match(rows.toString('latin1'), / \n/);
+    for (const style of ['hash', 'slash', 'block', 'dash']) {
+      await page.select('#comment', style);
+      const shown = await outputBytes(page);
+      assert.deepEqual(shown, commented(rows, style), style);
+      assert.doesNotMatch(shown.toString('latin1'), / \n/);
+    }
+    // Back to plain output: every trailing space is there again.
+    await page.select('#comment', 'none');
+    assert.deepEqual(await outputBytes(page), rows);
+    await context.close();
+  });
 
-test('each comment style prefixes every row and trims trailing spaces', async () => {
-  const { page, context } = await openPage(site, site.httpUrl);
-  // "x_" leaves trailing spaces in the rows, which the comment trims.
-  const text = 'Comment me x_\nand me too';
-  await typeInto(page, '#text', text);
-  await typeInto(page, '#tail', '4');
-  const rows = native(text, { tail: 4 });
-  assert.match(rows.toString('latin1'), / \n/);
-  for (const style of ['hash', 'slash', 'block', 'dash']) {
-    await page.selectOption('#comment', style);
-    const shown = await outputBytes(page);
-    assert.deepEqual(shown, commented(rows, style), style);
-    assert.doesNotMatch(shown.toString('latin1'), / \n/);
-  }
-  // Back to plain output: every trailing space is there again.
-  await page.selectOption('#comment', 'none');
-  assert.deepEqual(await outputBytes(page), rows);
-  await context.close();
-});
-
-test('a // comment whose row ends in a backslash is flagged', async () => {
-  const { page, context } = await openPage(site, site.httpUrl);
-  // A final capital X with no tail ends a row in "\".
-  await typeInto(page, '#text', 'X');
-  await pasteInto(page, '#tail', '0');
-  const rows = native('X', { tail: 0 });
-  assert.match(rows.toString('latin1'), /\\\n/);
-  const message = page.locator('#comment-message');
-  for (const [style, flagged] of [['slash', true], ['hash', false], ['block', false], ['none', false]]) {
-    await page.selectOption('#comment', style);
-    assert.equal(await message.isVisible(), flagged, style);
-  }
-  await page.selectOption('#comment', 'slash');
-  assert.match(await message.textContent(), /C and C\+\+/);
-  await pasteInto(page, '#tail', '1');
-  assert.equal(await message.isVisible(), native('X').toString('latin1').includes('\\\n'));
-  await context.close();
+  test('a // comment whose row ends in a backslash is flagged', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    // A final capital X with no tail ends a row in "\".
+    await typeInto(page, '#text', 'X');
+    await pasteInto(page, '#tail', '0');
+    const rows = native('X', { tail: 0 });
+    assert.match(rows.toString('latin1'), /\\\n/);
+    const message = '#comment-message';
+    for (const [style, flagged] of [['slash', true], ['hash', false], ['block', false], ['none', false]]) {
+      await page.select('#comment', style);
+      assert.equal(await page.visible(message), flagged, style);
+    }
+    await page.select('#comment', 'slash');
+    assert.match(await page.text(message), /C and C\+\+/);
+    await pasteInto(page, '#tail', '1');
+    assert.equal(await page.visible(message), native('X').toString('latin1').includes('\\\n'));
+    await context.close();
+  });
 });

@@ -95,7 +95,7 @@ private:
 // The rows of one rendered text. A block is reusable: rendering into it again
 // keeps its memory, so a loop over many texts stops allocating once the rows
 // have grown. It is movable, not copyable; a moved-from block is empty and
-// may be rendered into again.
+// may be rendered into again, and a block moved to itself is unchanged.
 class block {
 public:
     block() noexcept = default;
@@ -132,7 +132,8 @@ private:
 // the top bit of each byte is ignored, so bytes 128-255 draw as their 7-bit
 // counterparts. On any status but ok every row of `out` is empty.
 //
-// `text` must not lie inside `out`'s own rows: rendering reuses their memory.
+// `text` may be one of `out`'s own rows: such a text is drawn into fresh rows,
+// which then replace out's, since rendering otherwise reuses their memory.
 [[nodiscard]] render_status render_rows(std::string_view text, const settings& s, block& out) noexcept;
 
 // The length of the first input-mode chunk of a non-empty `rest`: up to and
@@ -184,7 +185,8 @@ private:
 // letters. Each block is drawn exactly as render_rows draws its text.
 // too_narrow when a single character is wider than the width.
 //
-// On any status but ok, text() and missing() are empty.
+// On any status but ok, text() and missing() are empty. `text` may lie inside
+// out.text(): it is then laid out in a fresh lettering, which replaces out.
 [[nodiscard]] render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept;
 
 }  // namespace longhand

@@ -1,0 +1,428 @@
+// longhand._longhand: the C++ core as a CPython extension.
+//
+// Written against the limited API of CPython 3.9 (one abi3 build for every
+// later version), so it does without the buffer protocol and vectorcall: a
+// bytes-like object other than bytes is copied into bytes first.
+#define PY_SSIZE_T_CLEAN
+#ifndef Py_LIMITED_API
+#define Py_LIMITED_API 0x03090000
+#endif
+#include <Python.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include <longhand/render.hpp>
+
+#ifndef LONGHAND_PACKAGE_VERSION
+#error "LONGHAND_PACKAGE_VERSION is set by setup.py from the project's version"
+#endif
+
+namespace {
+
+PyObject* output_limit_error = nullptr;
+PyObject* width_too_small_error = nullptr;
+
+// A text's bytes, kept alive by `owner` (a bytes object) while the GIL is
+// released: bytes cannot change, unlike a bytearray or another buffer.
+struct text_bytes {
+    PyObject* owner = nullptr;
+    std::string_view view;
+    bool is_str = false;
+
+    text_bytes() = default;
+    text_bytes(const text_bytes&) = delete;
+    text_bytes& operator=(const text_bytes&) = delete;
+    ~text_bytes() { Py_XDECREF(owner); }
+};
+
+// UTF-8 with each lone surrogate as U+FFFD, as a JavaScript TextEncoder
+// writes it. "surrogatepass" encodes a surrogate as ED A0..BF xx, which no
+// other code point gives, and U+FFFD takes the same three bytes.
+PyObject* utf8_replacing_surrogates(PyObject* text) {
+    PyObject* passed = PyUnicode_AsEncodedString(text, "utf-8", "surrogatepass");
+    if (passed == nullptr) return nullptr;
+    const Py_ssize_t size = PyBytes_Size(passed);
+    PyObject* fresh = PyBytes_FromStringAndSize(nullptr, size);
+    if (fresh == nullptr) {
+        Py_DECREF(passed);
+        return nullptr;
+    }
+    const auto* from = reinterpret_cast<const unsigned char*>(PyBytes_AsString(passed));
+    auto* to = reinterpret_cast<unsigned char*>(PyBytes_AsString(fresh));
+    for (Py_ssize_t i = 0; i < size;) {
+        if (from[i] == 0xED && i + 2 < size && from[i + 1] >= 0xA0) {
+            to[i] = 0xEF;
+            to[i + 1] = 0xBF;
+            to[i + 2] = 0xBD;
+            i += 3;
+        } else {
+            to[i] = from[i];
+            ++i;
+        }
+    }
+    Py_DECREF(passed);
+    return fresh;
+}
+
+// TypeError: "longhand: <what> must be <expected>, not <type name>".
+void type_error(const char* what, const char* expected, PyObject* value) {
+    PyObject* name = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(value)), "__name__");
+    if (name == nullptr) return;
+    PyErr_Format(PyExc_TypeError, "longhand: %s must be %s, not %U", what, expected, name);
+    Py_DECREF(name);
+}
+
+bool get_text(PyObject* value, text_bytes& out) {
+    if (PyUnicode_Check(value)) {
+        out.is_str = true;
+        out.owner = PyUnicode_AsUTF8String(value);
+        if (out.owner == nullptr && PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) {
+            PyErr_Clear();
+            out.owner = utf8_replacing_surrogates(value);
+        }
+    } else if (PyBytes_Check(value)) {
+        Py_INCREF(value);
+        out.owner = value;
+    } else if (PyByteArray_Check(value)) {
+        out.owner = PyBytes_FromStringAndSize(PyByteArray_AsString(value), PyByteArray_Size(value));
+    } else {
+        PyObject* view = PyMemoryView_FromObject(value);
+        if (view == nullptr) {
+            if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+                PyErr_Clear();
+                type_error("the text", "a str or a bytes-like object", value);
+            }
+            return false;
+        }
+        out.owner = PyBytes_FromObject(view);
+        Py_DECREF(view);
+    }
+    if (out.owner == nullptr) return false;
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(out.owner, &data, &size) != 0) return false;
+    out.view = {data, static_cast<std::size_t>(size)};
+    return true;
+}
+
+// An int from 0 to max. A bool is refused: True as a letter spacing is far
+// more likely a slip than a wish for 1.
+bool get_int(PyObject* value, const char* name, long long min, unsigned long long max, unsigned long long& out) {
+    if (PyBool_Check(value) || !PyIndex_Check(value)) {
+        type_error(name, "an int", value);
+        return false;
+    }
+    PyObject* number = PyNumber_Index(value);
+    if (number == nullptr) return false;
+    int overflow = 0;
+    const long long n = PyLong_AsLongLongAndOverflow(number, &overflow);
+    if (n == -1 && overflow == 0 && PyErr_Occurred()) {
+        Py_DECREF(number);
+        return false;
+    }
+    bool ok = overflow == 0 && n >= min && static_cast<unsigned long long>(n) <= max;
+    if (overflow > 0 && max > static_cast<unsigned long long>(PY_LLONG_MAX)) {
+        const unsigned long long u = PyLong_AsUnsignedLongLong(number);
+        if (u == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+            PyErr_Clear();
+        } else {
+            ok = u <= max;
+            if (ok) out = u;
+        }
+    } else if (ok) {
+        out = static_cast<unsigned long long>(n);
+    }
+    if (!ok) PyErr_Format(PyExc_ValueError, "longhand: %s must be from %lld to %llu, not %R", name, min, max, number);
+    Py_DECREF(number);
+    return ok;
+}
+
+bool get_setting(PyObject* value, const char* name, std::int32_t& out) {
+    if (value == nullptr) return true;
+    unsigned long long n = 0;
+    if (!get_int(value, name, 0, static_cast<unsigned long long>(longhand::max_setting), n)) return false;
+    out = static_cast<std::int32_t>(n);
+    return true;
+}
+
+// None: "full" for a str, "program" for bytes.
+bool get_repertoire(PyObject* value, bool is_str, longhand::repertoire& out) {
+    out = is_str ? longhand::repertoire::full : longhand::repertoire::program;
+    if (value == nullptr || value == Py_None) return true;
+    if (!PyUnicode_Check(value)) {
+        type_error("repertoire", "'full', 'program' or None", value);
+        return false;
+    }
+    if (PyUnicode_CompareWithASCIIString(value, "full") == 0) {
+        out = longhand::repertoire::full;
+    } else if (PyUnicode_CompareWithASCIIString(value, "program") == 0) {
+        out = longhand::repertoire::program;
+    } else {
+        PyErr_Format(PyExc_ValueError, "longhand: repertoire must be 'full' or 'program', not %R", value);
+        return false;
+    }
+    return true;
+}
+
+// None: no limit (the core's 0). Otherwise at least 1 byte.
+bool get_output_limit(PyObject* value, std::uint64_t& out) {
+    out = 0;
+    if (value == nullptr || value == Py_None) return true;
+    unsigned long long n = 0;
+    if (!get_int(value, "output_limit", 1, UINT64_MAX, n)) return false;
+    out = n;
+    return true;
+}
+
+// Each thread renders into its own lettering, kept from call to call so that
+// short texts cost no allocation.
+longhand::lettering& thread_lettering() {
+    static thread_local longhand::lettering rows;
+    return rows;
+}
+
+// Memory a thread's lettering may keep after a call; a larger one is freed.
+constexpr std::size_t kept_output = std::size_t{1} << 20;
+
+void forget_if_large(longhand::lettering& rows, longhand::render_status status) {
+    // A failed render may have grown its rows before it stopped.
+    if (status != longhand::render_status::ok || rows.text().size() > kept_output) rows = longhand::lettering{};
+}
+
+// Whether a render is long enough to be worth letting other threads run: a
+// rough count of the bytes its rows will take.
+bool worth_releasing(std::size_t size, const longhand::settings& s) {
+    if (size > 4096) return true;
+    const std::uint64_t per_byte = 8 + static_cast<std::uint64_t>(s.letter_spacing) + static_cast<std::uint64_t>(s.tail_length);
+    return size * per_byte > 4096 || (size > 0 && s.tail_length > 4096);
+}
+
+longhand::render_status render_into(longhand::lettering& rows, std::string_view text, const longhand::settings& s,
+                                    longhand::layout l) {
+    if (!worth_releasing(text.size(), s)) return longhand::render_text(text, s, l, rows);
+    longhand::render_status status;
+    Py_BEGIN_ALLOW_THREADS
+    status = longhand::render_text(text, s, l, rows);
+    Py_END_ALLOW_THREADS
+    return status;
+}
+
+// Raises type(message) with the attribute `name` set to `value`; takes both
+// references, either of which may be null when memory ran out.
+PyObject* raise_with(PyObject* type, PyObject* message, const char* name, PyObject* value) {
+    PyObject* error = message != nullptr && value != nullptr ? PyObject_CallFunctionObjArgs(type, message, nullptr)
+                                                             : nullptr;
+    if (error != nullptr && PyObject_SetAttrString(error, name, value) == 0) {
+        PyErr_SetObject(type, error);
+    } else if (!PyErr_Occurred()) {
+        PyErr_NoMemory();
+    }
+    Py_XDECREF(error);
+    Py_XDECREF(message);
+    Py_XDECREF(value);
+    return nullptr;
+}
+
+PyObject* raise_status(longhand::render_status status, const longhand::settings& s) {
+    switch (status) {
+        case longhand::render_status::ok:
+            break;
+        case longhand::render_status::out_of_memory:
+            return PyErr_NoMemory();
+        case longhand::render_status::invalid_settings:
+            PyErr_SetString(PyExc_ValueError, "longhand: invalid settings");
+            return nullptr;
+        case longhand::render_status::too_large:
+            return raise_with(output_limit_error,
+                              PyUnicode_FromFormat("longhand: the output would take more than output_limit, %llu bytes",
+                                                   static_cast<unsigned long long>(s.output_limit)),
+                              "limit", PyLong_FromUnsignedLongLong(s.output_limit));
+        case longhand::render_status::too_narrow:
+            return raise_with(width_too_small_error,
+                              PyUnicode_FromFormat("longhand: a character of the text is wider than width, %d",
+                                                   static_cast<int>(s.width)),
+                              "width", PyLong_FromLong(s.width));
+    }
+    PyErr_SetString(PyExc_SystemError, "longhand: unknown render status");
+    return nullptr;
+}
+
+char text_key[] = "";
+char letter_spacing_key[] = "letter_spacing";
+char tail_length_key[] = "tail_length";
+char repertoire_key[] = "repertoire";
+char width_key[] = "width";
+char output_limit_key[] = "output_limit";
+char* render_keys[] = {text_key, letter_spacing_key, tail_length_key, repertoire_key, width_key, output_limit_key,
+                       nullptr};
+char* missing_keys[] = {text_key, repertoire_key, nullptr};
+
+bool no_keywords(PyObject* args, PyObject* kwargs) {
+    return (kwargs == nullptr || PyDict_Size(kwargs) == 0) && PyTuple_Size(args) == 1;
+}
+
+PyObject* render_with(PyObject* args, PyObject* kwargs, longhand::layout l, const char* format) {
+    PyObject* text = nullptr;
+    PyObject* letter_spacing = nullptr;
+    PyObject* tail_length = nullptr;
+    PyObject* repertoire = nullptr;
+    PyObject* width = nullptr;
+    PyObject* output_limit = nullptr;
+    if (no_keywords(args, kwargs)) {
+        text = PyTuple_GetItem(args, 0);
+    } else if (!PyArg_ParseTupleAndKeywords(args, kwargs, format, render_keys, &text, &letter_spacing, &tail_length,
+                                            &repertoire, &width, &output_limit)) {
+        return nullptr;
+    }
+    text_bytes bytes;
+    longhand::settings s;
+    if (!get_text(text, bytes) || !get_setting(letter_spacing, "letter_spacing", s.letter_spacing) ||
+        !get_setting(tail_length, "tail_length", s.tail_length) ||
+        !get_repertoire(repertoire, bytes.is_str, s.repertoire) || !get_setting(width, "width", s.width) ||
+        !get_output_limit(output_limit, s.output_limit)) {
+        return nullptr;
+    }
+    longhand::lettering& rows = thread_lettering();
+    const longhand::render_status status = render_into(rows, bytes.view, s, l);
+    PyObject* result = nullptr;
+    if (status == longhand::render_status::ok) {
+        const std::string_view out = rows.text();
+        // The rows are ASCII, so Latin-1 is the cheapest exact decoding.
+        result = PyUnicode_DecodeLatin1(out.data(), static_cast<Py_ssize_t>(out.size()), nullptr);
+    } else {
+        raise_status(status, s);
+    }
+    forget_if_large(rows, status);
+    return result;
+}
+
+PyObject* render(PyObject*, PyObject* args, PyObject* kwargs) {
+    return render_with(args, kwargs, longhand::layout::message, "O|$OOOOO:render");
+}
+
+PyObject* render_input(PyObject*, PyObject* args, PyObject* kwargs) {
+    return render_with(args, kwargs, longhand::layout::input, "O|$OOOOO:render_input");
+}
+
+PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
+    PyObject* text = nullptr;
+    PyObject* repertoire = nullptr;
+    if (no_keywords(args, kwargs)) {
+        text = PyTuple_GetItem(args, 0);
+    } else if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O|$O:missing_characters", missing_keys, &text,
+                                            &repertoire)) {
+        return nullptr;
+    }
+    text_bytes bytes;
+    longhand::settings s;
+    if (!get_text(text, bytes) || !get_repertoire(repertoire, bytes.is_str, s.repertoire)) return nullptr;
+    // Read as render_input reads it, as the JavaScript module does, with the
+    // narrowest rows: only the report is wanted.
+    s.letter_spacing = 0;
+    s.tail_length = 0;
+    longhand::lettering& rows = thread_lettering();
+    const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::input);
+    PyObject* result = nullptr;
+    if (status == longhand::render_status::ok) {
+        const std::u32string_view missing = rows.missing();
+        result = PyList_New(static_cast<Py_ssize_t>(missing.size()));
+        for (std::size_t i = 0; result != nullptr && i < missing.size(); ++i) {
+            PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(missing[i]));
+            if (c == nullptr) {
+                Py_CLEAR(result);
+            } else {
+                PyList_SetItem(result, static_cast<Py_ssize_t>(i), c);  // steals c
+            }
+        }
+    } else {
+        raise_status(status, s);
+    }
+    forget_if_large(rows, status);
+    return result;
+}
+
+PyMethodDef methods[] = {
+    {"render", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(render)), METH_VARARGS | METH_KEYWORDS,
+     "render($module, text, /, *, letter_spacing=1, tail_length=1, repertoire=None, width=0, output_limit=None)\n"
+     "--\n\n"
+     "The text in joined-up handwriting: what `longhand -i letter_spacing\n"
+     "-t tail_length \"text\"` prints, one block of six rows, each ending in\n"
+     "a newline.\n\n"
+     "text: a str (read as UTF-8, the full repertoire by default) or a\n"
+     "  bytes-like object (its bytes, the program's repertoire by default).\n"
+     "letter_spacing: extra columns between letters (the program's -i).\n"
+     "tail_length: length of the '_' tail that ends each word (-t).\n"
+     "repertoire: 'full', 'program', or None for the text's default.\n"
+     "width: above 0, the widest a row may be: each line of the text is\n"
+     "  wrapped into blocks that fit.\n"
+     "output_limit: None, or the most bytes the result may take.\n\n"
+     "Settings are ints from 0 to 2147483647 (output_limit: from 1).\n"
+     "Raises TypeError for a value of the wrong type, ValueError for one out\n"
+     "of range, OutputLimitError or WidthTooSmallError (both ValueError)\n"
+     "and MemoryError."},
+    {"render_input", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(render_input)),
+     METH_VARARGS | METH_KEYWORDS,
+     "render_input($module, text, /, *, letter_spacing=1, tail_length=1, repertoire=None, width=0, "
+     "output_limit=None)\n"
+     "--\n\n"
+     "What `longhand -i letter_spacing -t tail_length` prints with the text\n"
+     "on its standard input: one block of six rows per chunk, a chunk ending\n"
+     "after a newline or after 254 bytes. An empty text gives ''.\n\n"
+     "The arguments and errors are render's."},
+    {"missing_characters", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(missing_characters)),
+     METH_VARARGS | METH_KEYWORDS,
+     "missing_characters($module, text, /, *, repertoire=None)\n"
+     "--\n\n"
+     "The characters of the text that have no glyph in the repertoire, each\n"
+     "once, in the order they first appear, as a list of one-character\n"
+     "strs. Controls such as newline and tab are not listed; an invalid\n"
+     "UTF-8 sequence in bytes read with the full repertoire is listed as\n"
+     "'\\ufffd'. The text is read as render_input reads it, in chunks."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef module = {
+    PyModuleDef_HEAD_INIT,
+    "longhand._longhand",
+    "The longhand renderer; use the longhand package.",
+    -1,
+    methods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit__longhand() {
+    PyObject* m = PyModule_Create(&module);
+    if (m == nullptr) return nullptr;
+    output_limit_error = PyErr_NewExceptionWithDoc(
+        "longhand.OutputLimitError",
+        "The result would take more bytes than output_limit; its limit attribute is output_limit.", PyExc_ValueError,
+        nullptr);
+    width_too_small_error = PyErr_NewExceptionWithDoc(
+        "longhand.WidthTooSmallError",
+        "A character of the text is wider than the width; its width attribute is the width.", PyExc_ValueError,
+        nullptr);
+    // The statics keep their own references; the module is given one more.
+    const auto add = [m](const char* name, PyObject* value) {
+        if (value == nullptr) return false;
+        Py_INCREF(value);
+        if (PyModule_AddObject(m, name, value) == 0) return true;
+        Py_DECREF(value);
+        return false;
+    };
+    if (!add("OutputLimitError", output_limit_error) || !add("WidthTooSmallError", width_too_small_error) ||
+        PyModule_AddIntConstant(m, "MAX_SETTING", longhand::max_setting) != 0 ||
+        PyModule_AddIntConstant(m, "MAX_CHUNK", static_cast<long>(longhand::max_chunk)) != 0 ||
+        PyModule_AddStringConstant(m, "__version__", LONGHAND_PACKAGE_VERSION) != 0) {
+        Py_CLEAR(output_limit_error);
+        Py_CLEAR(width_too_small_error);
+        Py_DECREF(m);
+        return nullptr;
+    }
+    return m;
+}
