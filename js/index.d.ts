@@ -1,26 +1,100 @@
-/** How a text is drawn. Each value is an integer Number from 0 to 2147483647. */
+/** The largest letterSpacing, tailLength and width. */
+export const MAX_SETTING: 2147483647;
+/** Input mode's chunks are at most this many bytes, as the program reads them. */
+export const MAX_CHUNK: 254;
+/** The project's version, which is also the package's. */
+export const version: string;
+
+/**
+ * Which characters have glyphs, and how the text is read: `'program'` draws
+ * each byte by its low 7 bits, as the program does; `'full'` reads UTF-8.
+ */
+export type Repertoire = 'full' | 'program';
+
+/**
+ * How a text is drawn. `undefined` means the default; anything else out of
+ * range throws a RangeError with code `'ERR_OUT_OF_RANGE'` naming the option.
+ */
 export interface Options {
-  /** Extra columns between consecutive letters (the program's `-i`). Default 1. */
-  letterSpacing?: number;
-  /** Length of the `_` tail that ends each word (the program's `-t`). Default 1. */
-  tailLength?: number;
+  /** Extra columns between consecutive letters (the program's `-i`): an integer from 0 to MAX_SETTING. Default 1. */
+  letterSpacing?: number | undefined;
+  /** Length of the `_` tail that ends each word (the program's `-t`): an integer from 0 to MAX_SETTING. Default 1. */
+  tailLength?: number | undefined;
+  /** Default `'full'` for a string and `'program'` for bytes. */
+  repertoire?: Repertoire | undefined;
+  /** The widest a row may be: an integer from 0 to MAX_SETTING, 0 (the default) for no wrapping. */
+  width?: number | undefined;
+  /** The most bytes the output may take: a positive safe integer, or undefined (the default) for no limit. */
+  outputLimit?: number | undefined;
 }
 
-/**
- * What `longhand -i letterSpacing -t tailLength "text"` prints: one block of
- * six rows, each ending in "\n". A string is encoded as UTF-8 first; a
- * Uint8Array is drawn as the bytes it holds. An empty text gives six empty
- * rows. Throws a RangeError naming a bad option, and an Error when the
- * output would not fit in memory.
- */
-export function render(text: string | Uint8Array, options?: Options): string;
+/** A string, drawn as UTF-8, or bytes: the bytes in view of any ArrayBuffer view (a Uint8Array, a Buffer, a DataView...). */
+export type Text = string | ArrayBufferView;
+
+/** The codes of the errors thrown, on their `code` property. */
+export type ErrorCode =
+  | 'ERR_INVALID_ARG_TYPE'
+  | 'ERR_OUT_OF_RANGE'
+  | 'ERR_LONGHAND_OUTPUT_LIMIT'
+  | 'ERR_LONGHAND_WIDTH_TOO_SMALL'
+  | 'ERR_LONGHAND_OUT_OF_MEMORY';
+
+/** A TypeError: the text is neither a string nor an ArrayBuffer view, or the options are not an object, null or undefined. */
+export interface InvalidArgumentTypeError extends TypeError {
+  code: 'ERR_INVALID_ARG_TYPE';
+}
+/** A RangeError: an option's value is outside what it takes (whatever its type); the message names it and shows the value. */
+export interface OutOfRangeError extends RangeError {
+  code: 'ERR_OUT_OF_RANGE';
+}
+/** A RangeError: the output would take more than `limit` (options.outputLimit) bytes. */
+export interface OutputLimitError extends RangeError {
+  code: 'ERR_LONGHAND_OUTPUT_LIMIT';
+  limit: number;
+}
+/** A RangeError: a character of the text is wider than `width` (options.width). */
+export interface WidthTooSmallError extends RangeError {
+  code: 'ERR_LONGHAND_WIDTH_TOO_SMALL';
+  width: number;
+}
+/** An Error: the output or the text does not fit in the module's memory (2 GiB) or in a string. */
+export interface OutOfMemoryError extends Error {
+  code: 'ERR_LONGHAND_OUT_OF_MEMORY';
+}
+export type LonghandError =
+  | InvalidArgumentTypeError
+  | OutOfRangeError
+  | OutputLimitError
+  | WidthTooSmallError
+  | OutOfMemoryError;
 
 /**
- * What `longhand -i letterSpacing -t tailLength` prints with the text on its
- * standard input: one block per chunk, a chunk ending after a newline or after
- * 254 bytes. An empty text gives "".
+ * What `longhand "text"` prints: one block of six rows, each ending in "\n"
+ * (with a width, one block per line or per part of a line). An empty text
+ * gives six empty rows.
+ *
+ * @throws {InvalidArgumentTypeError} `'ERR_INVALID_ARG_TYPE'`
+ * @throws {OutOfRangeError} `'ERR_OUT_OF_RANGE'`
+ * @throws {OutputLimitError} `'ERR_LONGHAND_OUTPUT_LIMIT'`
+ * @throws {WidthTooSmallError} `'ERR_LONGHAND_WIDTH_TOO_SMALL'`
+ * @throws {OutOfMemoryError} `'ERR_LONGHAND_OUT_OF_MEMORY'`
  */
-export function renderInput(text: string | Uint8Array, options?: Options): string;
+export function render(text: Text, options?: Options | null): string;
 
-/** Bytes of WebAssembly memory the renderer holds: it grows to fit the largest text so far. */
+/**
+ * What `longhand` prints with the text on its standard input: one block per
+ * chunk, a chunk ending after a newline or after MAX_CHUNK bytes. An empty
+ * text gives "". Throws as render does.
+ */
+export function renderInput(text: Text, options?: Options | null): string;
+
+/**
+ * The characters of the text that have no glyph in the repertoire, each once,
+ * in the order of their first appearance: one code point per string. Controls
+ * such as newline and tab are not listed. The text is rendered as by
+ * renderInput, so it throws as renderInput does.
+ */
+export function missingCharacters(text: Text, options?: Options | null): string[];
+
+/** Bytes of WebAssembly memory the renderer holds; it never shrinks, and memory freed inside is reused. */
 export function memorySize(): number;

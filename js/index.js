@@ -1,128 +1,176 @@
 // longhand: text in joined-up handwriting drawn with ASCII characters.
 //
 // The renderer is the program's own C++ core compiled to WebAssembly; the
-// module's bytes are embedded in longhand-wasm.js, made by the build. Once this
-// module has been imported, render and renderInput are synchronous.
+// module's bytes are embedded in longhand-wasm.js, made by the build. It is
+// compiled synchronously while this module loads, so nothing is awaited:
+// render and the rest are ready as soon as the import is.
 
-const MAX_SETTING = 2147483647;
+import embedded, { size as moduleSize } from './longhand-wasm.js';
+import { inflate } from './inflate.js';
+
+export { version } from './longhand-wasm.js';
+export const MAX_SETTING = 2147483647;
+export const MAX_CHUNK = 254;
+
 // What the module's longhand_render returns.
-const RESULT_OK = 0;
-const RESULT_INVALID_SETTINGS = 2;
+const OK = 0;
+const OUT_OF_MEMORY = 1;
+const TOO_LARGE = 3;
+const TOO_NARROW = 4;
+// Its layouts and repertoires.
+const MESSAGE = 0;
+const INPUT = 1;
+const REPERTOIRES = { program: 0, full: 1 };
 
-let embedded;
-try {
-  ({ default: embedded } = await import('./longhand-wasm.js'));
-} catch (error) {
-  throw new Error(
-    'longhand: longhand-wasm.js, the embedded WebAssembly module, is missing or broken; ' +
-      'build it with `cmake --workflow --preset wasm` in the source tree',
-    { cause: error },
-  );
-}
-
-// The module's bytes, gzip-compressed, in base64.
-async function unpack(text) {
-  const binary = atob(text);
+function unpack(base64) {
+  const binary = atob(base64);
   const packed = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+  return inflate(packed, moduleSize);
 }
 
-// Chromium refuses to compile a module of this size synchronously on a page's
-// main thread, hence the asynchronous instantiation.
-const { instance } = await WebAssembly.instantiate(await unpack(embedded), {});
-const wasm = instance.exports;
+const wasm = new WebAssembly.Instance(new WebAssembly.Module(unpack(embedded)), {}).exports;
 wasm.__wasm_call_ctors();
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-function describe(value) {
-  if (typeof value === 'string') return JSON.stringify(value);
-  if (typeof value === 'number' || typeof value === 'bigint' || typeof value === 'boolean' || value == null) {
-    return String(value);
-  }
-  return `a value of type ${typeof value}`;
+// The engine's own accessors: a subclass cannot override them to point the
+// copy at other bytes, and they read views from any realm.
+const getter = (proto, name) => Object.getOwnPropertyDescriptor(proto, name).get;
+const TYPED = Object.getPrototypeOf(Uint8Array.prototype);
+const typedView = [getter(TYPED, 'buffer'), getter(TYPED, 'byteOffset'), getter(TYPED, 'byteLength')];
+const dataView = [getter(DataView.prototype, 'buffer'), getter(DataView.prototype, 'byteOffset'), getter(DataView.prototype, 'byteLength')];
+const isTyped = (view) => getter(TYPED, Symbol.toStringTag).call(view) !== undefined;
+
+function error(Class, code, message, extra) {
+  return Object.assign(new Class(`longhand: ${message}`), { code }, extra);
 }
 
-function setting(value, name) {
-  if (typeof value !== 'number' || !Number.isInteger(value) || value < 0 || value > MAX_SETTING) {
-    throw new RangeError(`longhand: ${name} must be an integer from 0 to ${MAX_SETTING}, not ${describe(value)}`);
+// A value as it would be written in the code that passed it.
+function written(value) {
+  if (typeof value === 'string') return JSON.stringify(value);
+  if (typeof value === 'bigint') return `${value}n`;
+  if (typeof value === 'number') return Object.is(value, -0) ? '-0' : String(value);
+  if (typeof value === 'symbol') return value.toString();
+  if (value === null || value === undefined || typeof value === 'boolean') return String(value);
+  if (Array.isArray(value)) return 'an array';
+  return typeof value === 'function' ? 'a function' : 'an object';
+}
+
+function integer(value, name, low, high) {
+  if (typeof value !== 'number' || !Number.isInteger(value) || value < low || value > high) {
+    throw error(RangeError, 'ERR_OUT_OF_RANGE', `${name} must be an integer from ${low} to ${high}, not ${written(value)}`);
   }
   return value;
 }
 
-function settings(options) {
+function settings(options, bytes) {
   if (options === undefined || options === null) options = {};
-  if (typeof options !== 'object') throw new TypeError('longhand: the options must be an object');
-  const { letterSpacing = 1, tailLength = 1 } = options;
-  return [setting(letterSpacing, 'letterSpacing'), setting(tailLength, 'tailLength')];
+  if (typeof options !== 'object') {
+    throw error(TypeError, 'ERR_INVALID_ARG_TYPE', `the options must be an object, null or undefined, not ${written(options)}`);
+  }
+  const { letterSpacing = 1, tailLength = 1, repertoire = bytes ? 'program' : 'full', width = 0, outputLimit } = options;
+  if (typeof repertoire !== 'string' || !Object.hasOwn(REPERTOIRES, repertoire)) {
+    throw error(RangeError, 'ERR_OUT_OF_RANGE', `repertoire must be "full" or "program", not ${written(repertoire)}`);
+  }
+  return {
+    letterSpacing: integer(letterSpacing, 'letterSpacing', 0, MAX_SETTING),
+    tailLength: integer(tailLength, 'tailLength', 0, MAX_SETTING),
+    repertoire: REPERTOIRES[repertoire],
+    width: integer(width, 'width', 0, MAX_SETTING),
+    outputLimit: outputLimit === undefined ? 0 : integer(outputLimit, 'outputLimit', 1, Number.MAX_SAFE_INTEGER),
+  };
 }
 
-function out_of_memory() {
-  return new Error('longhand: out of memory in the WebAssembly module (the text or the settings are too large)');
+function outOfMemory(cause) {
+  return error(Error, 'ERR_LONGHAND_OUT_OF_MEMORY', 'out of memory in the WebAssembly module (the text or the settings are too large)', { cause });
+}
+
+// Room for `size` bytes at the input buffer, whose bytes are kept.
+function input(size) {
+  if (size > 0xffffffff) throw outOfMemory();
+  const at = wasm.longhand_input(size) >>> 0;
+  if (at === 0) throw outOfMemory();
+  return at;
 }
 
 // Copies the text into the module's input buffer and returns its size in bytes.
-function write_input(text) {
-  if (text instanceof Uint8Array) {
-    const at = wasm.longhand_input(text.length) >>> 0;
-    if (at === 0) throw out_of_memory();
-    new Uint8Array(wasm.memory.buffer, at, text.length).set(text);
-    return text.length;
+function write(text) {
+  if (typeof text !== 'string') {
+    const [buffer, offset, length] = (isTyped(text) ? typedView : dataView).map((get) => get.call(text));
+    const at = input(length);
+    if (length > 0) new Uint8Array(wasm.memory.buffer, at, length).set(new Uint8Array(buffer, offset, length));
+    return length;
   }
-  if (typeof text !== 'string') throw new TypeError('longhand: the text must be a string or a Uint8Array');
   // Room for the text as if it were ASCII first; the rest is encoded after the
   // buffer has grown, at most three bytes per remaining UTF-16 unit.
   let read = 0;
-  let written = 0;
+  let done = 0;
   let capacity = text.length;
   for (;;) {
-    if (capacity > 0xffffffff) throw out_of_memory();
-    const at = wasm.longhand_input(capacity) >>> 0;
-    if (at === 0 && capacity > 0) throw out_of_memory();
-    if (read === text.length) return written;
+    const at = input(capacity);
     const rest = read === 0 ? text : text.slice(read);
-    const r = encoder.encodeInto(rest, new Uint8Array(wasm.memory.buffer, at + written, capacity - written));
+    const r = encoder.encodeInto(rest, new Uint8Array(wasm.memory.buffer, at + done, capacity - done));
     read += r.read;
-    written += r.written;
-    if (read === text.length) return written;
-    capacity = written + (text.length - read) * 3;
+    done += r.written;
+    if (read === text.length) return done;
+    capacity = done + (text.length - read) * 3;
   }
 }
 
-function run(text, options, chunked) {
-  const [letterSpacing, tailLength] = settings(options);
-  const size = write_input(text);
-  const result = wasm.longhand_render(size, letterSpacing, tailLength, chunked);
-  if (result === RESULT_INVALID_SETTINGS) throw new RangeError('longhand: invalid settings');
-  if (result !== RESULT_OK) throw out_of_memory();
+function run(text, options, layout) {
+  const bytes = typeof text !== 'string';
+  if (bytes && !ArrayBuffer.isView(text)) {
+    throw error(TypeError, 'ERR_INVALID_ARG_TYPE', `the text must be a string or bytes (a Uint8Array or another ArrayBuffer view), not ${written(text)}`);
+  }
+  const s = settings(options, bytes);
+  const size = write(text);
+  const status = wasm.longhand_render(size, s.letterSpacing, s.tailLength, s.repertoire, s.width, s.outputLimit, layout);
+  if (status === OK) return;
+  if (status === TOO_LARGE) {
+    throw error(RangeError, 'ERR_LONGHAND_OUTPUT_LIMIT', `the output would pass the output limit of ${s.outputLimit} bytes`, { limit: s.outputLimit });
+  }
+  if (status === TOO_NARROW) {
+    throw error(RangeError, 'ERR_LONGHAND_WIDTH_TOO_SMALL', `width ${s.width} is narrower than a character of the text`, { width: s.width });
+  }
+  if (status === OUT_OF_MEMORY) throw outOfMemory();
+  throw error(RangeError, 'ERR_OUT_OF_RANGE', 'the module refused the settings');
+}
+
+function output() {
   const length = wasm.longhand_output_size() >>> 0;
-  const rows = new Uint8Array(wasm.memory.buffer, wasm.longhand_output() >>> 0, length);
   try {
-    return decoder.decode(rows);
-  } catch (error) {
-    throw new Error(`longhand: the output, ${length} bytes, is too large for a JavaScript string`, { cause: error });
+    return decoder.decode(new Uint8Array(wasm.memory.buffer, wasm.longhand_output() >>> 0, length));
+  } catch (cause) {
+    throw outOfMemory(cause);
   }
 }
 
-// What `longhand -i letterSpacing -t tailLength "text"` prints: one block of
-// six rows, each ending in "\n". A string is encoded as UTF-8 first; a
-// Uint8Array is rendered as the bytes it holds.
+// What `longhand "text"` prints: one block of six rows, each ending in "\n".
 export function render(text, options) {
-  return run(text, options, 0);
+  run(text, options, MESSAGE);
+  return output();
 }
 
-// What `longhand -i letterSpacing -t tailLength` prints with the text on its
-// standard input: one block per chunk, a chunk ending after a newline or after
-// 254 bytes. An empty text gives "".
+// What `longhand` prints with the text on its standard input: one block per
+// chunk, a chunk ending after a newline or after MAX_CHUNK bytes.
 export function renderInput(text, options) {
-  return run(text, options, 1);
+  run(text, options, INPUT);
+  return output();
+}
+
+// The characters of the text that have no glyph, each once, in the order of
+// their first appearance.
+export function missingCharacters(text, options) {
+  run(text, options, INPUT);
+  const n = wasm.longhand_missing_size() >>> 0;
+  const at = wasm.longhand_missing() >>> 0;
+  return Array.from(new Uint32Array(wasm.memory.buffer, at, n), (c) => String.fromCodePoint(c));
 }
 
 // Bytes of WebAssembly memory the renderer holds. It grows to fit the largest
-// text rendered so far, is reused by every later call, and never shrinks.
+// text rendered so far and never shrinks; memory freed inside is reused.
 export function memorySize() {
   return wasm.memory.buffer.byteLength;
 }

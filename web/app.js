@@ -1,6 +1,6 @@
 // The longhand page: text and settings in, the program's exact bytes out.
 // Everything here is presentation; the rows come from the js/ module.
-import { renderInput } from '../js/index.js';
+import { renderInput } from '../build-wasm/package/index.js';
 
 const VALUE_MAX = 2147483647;
 // Links longer than this are not written to the address: some servers,

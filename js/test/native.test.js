@@ -1,11 +1,17 @@
 // The module against the native program: the program's output is the expected
 // value for every text, in both modes, and for the options over their range.
+// The program draws with the program's repertoire, so every call asks for it.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { render, renderInput } from '../index.js';
 import { nativeInput, nativeMessage } from './native.js';
+import { fresh, SOURCE } from './package.js';
+
+const longhand = await fresh();
+const render = (text, options) => longhand.render(text, { ...options, repertoire: 'program' });
+const renderInput = (text, options) => longhand.renderInput(text, { ...options, repertoire: 'program' });
 
 // A fixed-seed generator (mulberry32), so that a failure can be replayed.
 function generator(seed) {
@@ -41,7 +47,7 @@ function as_message(s) {
 }
 
 test('the specimen, in input mode, as a string and as bytes', () => {
-  const specimen = readFileSync(new URL('../../doc/specimen.in', import.meta.url));
+  const specimen = readFileSync(join(SOURCE, 'doc', 'specimen.in'));
   const expected = nativeInput(specimen);
   assert.equal(renderInput(specimen.toString('utf8')), expected);
   assert.equal(renderInput(new Uint8Array(specimen)), expected);

@@ -1,64 +1,95 @@
-// The npm package as published: what `npm pack` makes, installed into a fresh
-// project from the tarball and used there.
+// The npm package as published: what `npm pack` makes of the staged package,
+// installed from the tarball into fresh projects and used there, from
+// CommonJS, from an ES module and from TypeScript.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { gunzipSync } from 'node:zlib';
+import { after, before, test } from 'node:test';
 
 import { nativeInput, nativeMessage } from './native.js';
+import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 
-const here = fileURLToPath(new URL('..', import.meta.url));
-const MAX_UNPACKED = 32 * 1024;
+const MAX_UNPACKED = 40 * 1024;
+const MAX_MODULE = 48 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
 }
+const run = (file, cwd) => execFileSync(process.execPath, [file], { cwd, encoding: 'latin1' });
 
-test('the embedded module imports nothing', async () => {
-  const { default: embedded } = await import('../longhand-wasm.js');
-  const module = new WebAssembly.Module(gunzipSync(Buffer.from(embedded, 'base64')));
-  assert.deepEqual(WebAssembly.Module.imports(module), []);
+const expected = nativeMessage('Hello, world', { letterSpacing: 2 }) + nativeInput('ab\ncd', { tailLength: 3 });
+const USE = "render('Hello, world', { letterSpacing: 2 }) + renderInput('ab\\ncd', { tailLength: 3 })";
+
+let dir;
+let packed;
+before(() => {
+  dir = mkdtempSync(join(tmpdir(), 'longhand-pack-'));
+  [packed] = JSON.parse(npm(['pack', '--json', '--pack-destination', dir], PACKAGE));
+});
+after(() => rmSync(dir, { recursive: true, force: true }));
+
+function project(name, manifest) {
+  const app = join(dir, name);
+  mkdirSync(app);
+  if (manifest) writeFileSync(join(app, 'package.json'), JSON.stringify(manifest));
+  else npm(['init', '-y'], app);
+  npm(['install', '--offline', join(dir, packed.filename)], app);
+  return app;
+}
+
+test('the package: its files, no dependencies, small, the module small', () => {
+  assert.deepEqual(packed.files.map((f) => f.path).sort(), [
+    'LICENSE', 'README.md', 'index.cjs', 'index.d.ts', 'index.js', 'inflate.js', 'longhand-wasm.js', 'package.json',
+  ]);
+  assert.ok(packed.unpackedSize <= MAX_UNPACKED, `${packed.unpackedSize} bytes unpacked`);
+  assert.ok(statSync(MODULE).size <= MAX_MODULE, `the module takes ${statSync(MODULE).size} bytes`);
+  const manifest = JSON.parse(readFileSync(join(PACKAGE, 'package.json'), 'utf8'));
+  for (const key of ['dependencies', 'peerDependencies', 'optionalDependencies', 'bundleDependencies', 'devDependencies', 'scripts']) {
+    assert.equal(manifest[key], undefined, key);
+  }
+  assert.equal(manifest.repository.directory, 'js');
 });
 
-test('npm pack gives a small package without dependencies that a fresh project installs and uses', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'longhand-pack-'));
-  try {
-    const [packed] = JSON.parse(npm(['pack', '--json', '--pack-destination', dir], here));
-    const files = packed.files.map((f) => f.path).sort();
-    assert.deepEqual(files, ['LICENSE', 'index.d.ts', 'index.js', 'longhand-wasm.js', 'package.json']);
-    assert.ok(packed.unpackedSize <= MAX_UNPACKED, `${packed.unpackedSize} bytes unpacked`);
-    const manifest = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
-    for (const key of ['dependencies', 'peerDependencies', 'optionalDependencies', 'bundleDependencies']) {
-      assert.equal(manifest[key], undefined, key);
-    }
-
-    const app = join(dir, 'app');
-    mkdirSync(app);
-    writeFileSync(join(app, 'package.json'), JSON.stringify({ name: 'app', private: true, type: 'module' }));
-    npm(['install', '--offline', join(dir, packed.filename)], app);
-    writeFileSync(
-      join(app, 'main.js'),
-      "import { render, renderInput } from 'longhand';\n" +
-        "process.stdout.write(render('Hello, world', { letterSpacing: 2 }) + renderInput('ab\\ncd', { tailLength: 3 }));\n",
-    );
-    const out = execFileSync(process.execPath, ['main.js'], { cwd: app, encoding: 'latin1' });
-    assert.equal(out, nativeMessage('Hello, world', { letterSpacing: 2 }) + nativeInput('ab\ncd', { tailLength: 3 }));
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+test('the version is the project\'s, in package.json and in the module', async () => {
+  const [, project] = /\bproject\(longhand\s+VERSION\s+(\d+\.\d+\.\d+)/.exec(readFileSync(join(SOURCE, 'CMakeLists.txt'), 'utf8'));
+  assert.equal(packed.version, project);
+  assert.equal((await fresh()).version, project);
 });
 
-test('without the embedded module, importing the package says how to build it', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'longhand-missing-'));
-  try {
-    writeFileSync(join(dir, 'package.json'), readFileSync(join(here, 'package.json')));
-    writeFileSync(join(dir, 'index.js'), readFileSync(join(here, 'index.js')));
-    await assert.rejects(import(pathToFileURL(join(dir, 'index.js')).href), /longhand-wasm\.js.*missing.*cmake --workflow --preset wasm/s);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+test('a project made by npm init -y requires it, and imports it', () => {
+  const app = project('app');
+  writeFileSync(join(app, 'main.js'), `const { render, renderInput, version } = require('longhand');
+if (version !== require('longhand/package.json').version) throw new Error(version);
+process.stdout.write(${USE});\n`);
+  assert.equal(run('main.js', app), expected);
+  writeFileSync(join(app, 'main.mjs'), `import { render, renderInput } from 'longhand';\nprocess.stdout.write(${USE});\n`);
+  assert.equal(run('main.mjs', app), expected);
+  // One module behind both: require and import share the instance.
+  writeFileSync(join(app, 'both.mjs'), `import { createRequire } from 'node:module';
+import * as esm from 'longhand';
+const cjs = createRequire(import.meta.url)('longhand');
+process.stdout.write(String(cjs.render === esm.render));\n`);
+  assert.equal(run('both.mjs', app), 'true');
+});
+
+test('TypeScript with module nodenext imports and requires it, and the compiled files run', () => {
+  const app = project('ts', { name: 'ts', private: true, type: 'module' });
+  writeFileSync(join(app, 'tsconfig.json'), JSON.stringify({
+    compilerOptions: { module: 'nodenext', target: 'es2022', strict: true, outDir: 'out', skipLibCheck: false, types: [] },
+    files: ['esm.mts', 'cjs.cts'],
+  }));
+  writeFileSync(join(app, 'esm.mts'), `import { render, renderInput, type Options } from 'longhand';
+declare const process: { stdout: { write(s: string): void } };
+const options: Options = { letterSpacing: 2 };
+process.stdout.write(render('Hello, world', options) + renderInput('ab\\ncd', { tailLength: 3 }));\n`);
+  writeFileSync(join(app, 'cjs.cts'), `import longhand = require('longhand');
+const out: string = longhand.render('Hello, world', { letterSpacing: 2 }) + longhand.renderInput('ab\\ncd', { tailLength: 3 });
+declare const process: { stdout: { write(s: string): void } };
+process.stdout.write(out);\n`);
+  const tsc = spawnSync(process.execPath, [join(DEV, 'typescript', 'bin', 'tsc'), '-p', '.'], { cwd: app, encoding: 'utf8' });
+  assert.equal(tsc.status, 0, tsc.stdout + tsc.stderr);
+  assert.equal(run('out/esm.mjs', app), expected);
+  assert.equal(run('out/cjs.cjs', app), expected);
 });

@@ -1,27 +1,39 @@
-// The README's JavaScript example shows what it really prints.
+// The READMEs' JavaScript examples print what is shown with them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
-const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+import { nativeMessage } from './native.js';
+import { PACKAGE, SOURCE } from './package.js';
+
+function run(code, file) {
+  const dir = mkdtempSync(join(tmpdir(), 'longhand-readme-'));
+  try {
+    mkdirSync(join(dir, 'node_modules'));
+    symlinkSync(PACKAGE, join(dir, 'node_modules', 'longhand'));
+    writeFileSync(join(dir, file), code);
+    return execFileSync(process.execPath, [file], { cwd: dir, encoding: 'latin1' });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 test('the example in the README prints the output shown under it', () => {
+  const readme = readFileSync(join(SOURCE, 'README.md'), 'utf8');
   const section = readme.slice(readme.indexOf('\n## JavaScript and WebAssembly\n'));
   const found = /\n```js\n([\s\S]*?)\n```\n\n```\n([\s\S]*?)\n```\n/.exec(section);
   assert.ok(found, 'a js block followed by its output');
   const [, code, shown] = found;
-  const dir = mkdtempSync(join(tmpdir(), 'longhand-readme-'));
-  try {
-    mkdirSync(join(dir, 'node_modules'));
-    symlinkSync(fileURLToPath(new URL('..', import.meta.url)), join(dir, 'node_modules', 'longhand'));
-    writeFileSync(join(dir, 'example.mjs'), code);
-    const printed = execFileSync(process.execPath, ['example.mjs'], { cwd: dir, encoding: 'latin1' });
-    assert.equal(`${shown}\n`, printed);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  assert.equal(`${shown}\n`, run(code, 'example.mjs'));
+});
+
+test('the package README\'s example runs as an ES module and as CommonJS', () => {
+  const readme = readFileSync(join(PACKAGE, 'README.md'), 'utf8');
+  const [, code] = /\n```js\n([\s\S]*?)\n```\n/.exec(readme);
+  const [, esm, cjs] = /^(import .*?;)\s*\/\/ or: (.*)$/m.exec(code);
+  assert.equal(run(code, 'example.mjs'), nativeMessage('Hello, world'));
+  assert.equal(run(code.replace(esm, cjs), 'example.cjs'), nativeMessage('Hello, world'));
 });

@@ -1,0 +1,50 @@
+// Stages the npm package in a build folder: the package's sources, the
+// project's licence, package.json with the project's version, and the
+// WebAssembly module embedded as a JavaScript module (raw DEFLATE, base64), so
+// that the package needs no separate file at run time and stays small.
+//
+//   node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { deflateRawSync } from 'node:zlib';
+
+const source = join(dirname(fileURLToPath(import.meta.url)), '..');
+const [wasm, version, licence, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR');
+  process.exit(2);
+}
+const fail = (message) => {
+  console.error(`stage.mjs: ${message}`);
+  process.exit(1);
+};
+if (!/^\d+\.\d+\.\d+$/.test(version)) fail(`not a version: ${version}`);
+
+const bytes = readFileSync(wasm);
+const imports = WebAssembly.Module.imports(new WebAssembly.Module(bytes));
+if (imports.length !== 0) {
+  fail(`${wasm}: the module must import nothing, but imports ${imports.map((i) => `${i.module}.${i.name}`).join(', ')}`);
+}
+
+// Afresh, so that a file no longer in the package does not linger.
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+for (const file of ['index.js', 'index.cjs', 'index.d.ts', 'inflate.js', 'README.md']) {
+  copyFileSync(join(source, file), join(out, file));
+}
+copyFileSync(licence, join(out, 'LICENSE'));
+
+// What the package needs to be used, not what its tests need to run.
+const manifest = JSON.parse(readFileSync(join(source, 'package.json'), 'utf8'));
+manifest.version = version;
+delete manifest.devDependencies;
+delete manifest.scripts;
+writeFileSync(join(out, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
+
+const packed = deflateRawSync(bytes, { level: 9 }).toString('base64');
+writeFileSync(join(out, 'longhand-wasm.js'), `// Made from longhand.wasm by tools/stage.mjs.
+export const version = '${version}';
+export const size = ${bytes.length};
+export default '${packed}';
+`);
