@@ -35,7 +35,7 @@ test('running out of memory is an Error with its code, never part of the output,
     assert.throws(fn, (e) => e.constructor === Error && e.code === 'ERR_LONGHAND_OUT_OF_MEMORY' && /out of memory/.test(e.message));
   }
   assert.equal(render('Hi there'), nativeMessage('Hi there'));
-  assert.deepEqual(missingCharacters('a1b'), ['1']);
+  assert.deepEqual(missingCharacters('a\u{1F680}b'), ['\u{1F680}']);
 });
 
 test('after a call that ran out of memory, a call that fits a fresh module fits still', () => {

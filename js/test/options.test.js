@@ -68,7 +68,7 @@ test('null, undefined, {} and undefined values are the defaults', () => {
   for (const options of [undefined, null, {}, { letterSpacing: undefined, tailLength: undefined, width: undefined, outputLimit: undefined, repertoire: undefined }]) {
     assert.equal(render(text, options), expected, `options ${String(options && JSON.stringify(options))}`);
     assert.equal(renderInput(text, options), nativeInput(text));
-    assert.deepEqual(missingCharacters('a1', options), ['1']);
+    assert.deepEqual(missingCharacters('a\u{1F680}', options), ['\u{1F680}']);
   }
 });
 
