@@ -763,6 +763,563 @@ constexpr std::array<glyph, glyph_count> build_table() {
 
 constexpr std::array<glyph, glyph_count> table = build_table();
 
+// The full repertoire's own glyphs, after the program's, in the same hand.
+constexpr std::array<glyph, full_glyph_count> build_full() {
+    std::array<glyph, full_glyph_count> t{};
+    for (int i = 0; i < glyph_count; ++i) t[i] = table[i];
+
+    // Digits stand apart, capital height: narrower than the capitals, with
+    // no loop where a letter has one.
+    // 0
+    t[digit + 0] = G(-1, -1,
+        "   _",
+        "  / \\",
+        " / /",
+        "\\_/",
+        "",
+        "");
+    // 1
+    t[digit + 1] = G(-1, -1,
+        "   /|",
+        "    |",
+        "    |",
+        "    |",
+        "",
+        "");
+    // 2
+    t[digit + 2] = G(-1, -1,
+        "   __",
+        "  '  )",
+        "    /",
+        " __/_,",
+        "",
+        "");
+    // 3
+    t[digit + 3] = G(-1, -1,
+        "   __",
+        "  '  )",
+        "   -<",
+        "\\__/",
+        "",
+        "");
+    // 4
+    t[digit + 4] = G(-1, -1,
+        "   /  /",
+        "  /__/_",
+        "    /",
+        "   /",
+        "",
+        "");
+    // 5
+    t[digit + 5] = G(-1, -1,
+        "    ___",
+        "   /",
+        "  '--.",
+        "\\___/",
+        "",
+        "");
+    // 6
+    t[digit + 6] = G(-1, -1,
+        "     __",
+        "   ,'",
+        "  /__",
+        " (__)",
+        "",
+        "");
+    // 7
+    t[digit + 7] = G(-1, -1,
+        "  _____",
+        "      /",
+        "     /",
+        "    /",
+        "",
+        "");
+    // 8
+    t[digit + 8] = G(-1, -1,
+        "    __",
+        "   (  )",
+        "    X",
+        "  (__)",
+        "",
+        "");
+    // 9
+    t[digit + 9] = G(-1, -1,
+        "    __",
+        "   (_/",
+        "    /",
+        "   /",
+        "",
+        "");
+    // %
+    t[symbol + 0] = G(-1, -1,
+        "",
+        " o  /",
+        "   /",
+        "  / o",
+        "",
+        "");
+    // &
+    t[symbol + 1] = G(-1, -1,
+        "    _",
+        "   ( )",
+        "   _X_,",
+        " (_/ \\",
+        "",
+        "");
+    // (
+    t[symbol + 2] = G(-1, -1,
+        "   /",
+        "  |",
+        "  |",
+        "  |",
+        "   \\",
+        "");
+    // )
+    t[symbol + 3] = G(-1, -1,
+        " \\",
+        "  |",
+        "  |",
+        "  |",
+        " /",
+        "");
+    // *
+    t[symbol + 4] = G(-1, -1,
+        "",
+        "\\|/",
+        "/|\\",
+        " ",
+        "",
+        "");
+    // +
+    t[symbol + 5] = G(-1, -1,
+        "",
+        "  |",
+        "--+--",
+        "  |",
+        "",
+        "");
+    // /
+    t[symbol + 6] = G(-1, -1,
+        "     /",
+        "    /",
+        "   /",
+        "  /",
+        " /",
+        "");
+    // <
+    t[symbol + 7] = G(-1, -1,
+        "",
+        "  /",
+        " <",
+        "  \\",
+        "",
+        "");
+    // =
+    t[symbol + 8] = G(-1, -1,
+        "",
+        "",
+        " ---",
+        "---",
+        "",
+        "");
+    // >
+    t[symbol + 9] = G(-1, -1,
+        "",
+        " \\",
+        "  >",
+        " /",
+        "",
+        "");
+    // @
+    t[symbol + 10] = G(-1, -1,
+        "",
+        "  ____",
+        " / __.)",
+        "( (_/|/",
+        " \\___,",
+        "");
+    // [
+    t[symbol + 11] = G(-1, -1,
+        "  __",
+        " |",
+        " |",
+        " |",
+        " |__",
+        "");
+    // backslash
+    t[symbol + 12] = G(-1, -1,
+        "\\",
+        " \\",
+        "  \\",
+        "   \\",
+        "    \\",
+        "");
+    // ]
+    t[symbol + 13] = G(-1, -1,
+        "__",
+        "  |",
+        "  |",
+        "  |",
+        "__|",
+        "");
+    // ^
+    t[symbol + 14] = G(-1, -1,
+        "",
+        "/\\",
+        "",
+        "  ",
+        "",
+        "");
+    // {
+    t[symbol + 15] = G(-1, -1,
+        "   /",
+        "  |",
+        " <",
+        "  |",
+        "   \\",
+        "");
+    // |
+    t[symbol + 16] = G(-1, -1,
+        "  |",
+        "  |",
+        "  |",
+        "  |",
+        "  |",
+        "");
+    // }
+    t[symbol + 17] = G(-1, -1,
+        " \\",
+        "  |",
+        "   >",
+        "  |",
+        " /",
+        "");
+    // ~
+    t[symbol + 18] = G(-1, -1,
+        "",
+        "",
+        "~",
+        " ",
+        "",
+        "");
+    // multiplication sign
+    t[symbol + 19] = G(-1, -1,
+        "",
+        "",
+        "\\/",
+        "/\\",
+        "",
+        "");
+    // division sign
+    t[symbol + 20] = G(-1, -1,
+        "",
+        "  o",
+        "----",
+        " o",
+        "",
+        "");
+
+    // sharp s, base
+    t[own_base + 0] = G(3, 3,
+        "",
+        "   /)",
+        "  / >",
+        " / _)",
+        "",
+        "");
+    // sharp s, raised
+    t[own_raised + 0] = G(2, 3,
+        "",
+        "   /)",
+        " _/ >",
+        " / _)",
+        "",
+        "");
+    // ae, base
+    t[own_base + 1] = G(3, 3,
+        "",
+        "",
+        " __ _",
+        "(_/(/",
+        "",
+        "");
+    // ae, raised
+    t[own_raised + 1] = G(2, 3,
+        "",
+        "",
+        "___ _",
+        "(_/(/",
+        "",
+        "");
+    // oe, base
+    t[own_base + 2] = G(3, 3,
+        "",
+        "",
+        " _  _",
+        "(_)(/",
+        "",
+        "");
+    // oe, raised
+    t[own_raised + 2] = G(2, 3,
+        "",
+        "",
+        "___ _",
+        "(_)(/",
+        "",
+        "");
+    // thorn, base
+    t[own_base + 3] = G(3, 3,
+        "",
+        "   /",
+        "  /_",
+        " /_)",
+        "/",
+        "'");
+    // thorn, raised
+    t[own_raised + 3] = G(2, 3,
+        "",
+        "   /",
+        "_ /_",
+        " /_)",
+        "/",
+        "'");
+    // eth, base
+    t[own_base + 4] = G(3, 3,
+        "",
+        "  `X",
+        " __ \\",
+        "(__/",
+        "",
+        "");
+    // eth, raised
+    t[own_raised + 4] = G(2, 3,
+        "",
+        "  `X",
+        "___ \\",
+        "(__/",
+        "",
+        "");
+    // dotless i, base
+    t[own_base + 5] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|",
+        "",
+        "");
+    // dotless i, raised
+    t[own_raised + 5] = G(2, 3,
+        "",
+        "",
+        "_",
+        "  |",
+        "",
+        "");
+    // o with stroke, base
+    t[own_base + 6] = G(3, 2,
+        "",
+        "",
+        " _/",
+        "(/)",
+        "/",
+        "");
+    // o with stroke, raised
+    t[own_raised + 6] = G(2, 2,
+        "",
+        "",
+        "__/",
+        "(/)",
+        "/",
+        "");
+    // l with stroke, base
+    t[own_base + 7] = G(3, 3,
+        "   _",
+        "  //",
+        "-//-",
+        "(/",
+        "",
+        "");
+    // l with stroke, raised
+    t[own_raised + 7] = G(2, 3,
+        "   _",
+        "  //",
+        "_//-",
+        "(/",
+        "",
+        "");
+    // d with stroke, base
+    t[own_base + 8] = G(3, 3,
+        "",
+        "   -/-",
+        " __/",
+        "(_/",
+        "",
+        "");
+    // d with stroke, raised
+    t[own_raised + 8] = G(2, 3,
+        "",
+        "   -/-",
+        "___/",
+        "(_/",
+        "",
+        "");
+    // h with stroke, base
+    t[own_base + 9] = G(3, 3,
+        "",
+        " -/-",
+        " /_",
+        "/ /",
+        "",
+        "");
+    // h with stroke, raised
+    t[own_raised + 9] = G(2, 3,
+        "",
+        " -/-",
+        "_/_",
+        "/ /",
+        "",
+        "");
+    // kra, base
+    t[own_base + 10] = G(3, 3,
+        "",
+        "",
+        " /_",
+        "/ <",
+        "",
+        "");
+    // kra, raised
+    t[own_raised + 10] = G(2, 3,
+        "",
+        "",
+        "_/_",
+        "/ <",
+        "",
+        "");
+    // eng, base
+    t[own_base + 11] = G(3, 3,
+        "",
+        "",
+        " _",
+        "/ /",
+        " /",
+        "'");
+    // eng, raised
+    t[own_raised + 11] = G(2, 3,
+        "",
+        "",
+        "_ _",
+        " / /",
+        "  /",
+        " '");
+    // t with stroke, base
+    t[own_base + 12] = G(3, 3,
+        "",
+        " _/_",
+        "-/-",
+        "/_",
+        "",
+        "");
+    // t with stroke, raised
+    t[own_raised + 12] = G(2, 3,
+        "",
+        " _/_",
+        "_/-",
+        "/_",
+        "",
+        "");
+    // dotless j, base
+    t[own_base + 13] = G(3, 3,
+        "",
+        "",
+        " ",
+        " |",
+        " |",
+        "_/");
+    // dotless j, raised
+    t[own_raised + 13] = G(2, 3,
+        "",
+        "",
+        "_",
+        "  |",
+        "  |",
+        " _/");
+    // AE
+    t[own_capital + 0] = G(-1, -1,
+        "   ____",
+        "  /  /`",
+        " /--/-",
+        "/  (__,",
+        "",
+        "");
+    // OE
+    t[own_capital + 1] = G(-1, -1,
+        "   ____",
+        "  /  /`",
+        " /  /-",
+        "(__(__,",
+        "",
+        "");
+    // thorn
+    t[own_capital + 2] = G(-1, -1,
+        "    /",
+        "   /--.",
+        "  /   )",
+        " /--'",
+        "/",
+        "");
+    // eth, and D with stroke
+    t[own_capital + 3] = G(3, 3,
+        "   __",
+        "  /  )",
+        "-/- /",
+        "/__/",
+        "",
+        "");
+    // O with stroke
+    t[own_capital + 4] = G(-1, -1,
+        "   __",
+        "  /  )/",
+        " /  //",
+        "(__//",
+        "  /",
+        "");
+    // L with stroke
+    t[own_capital + 5] = G(-1, -1,
+        "   _",
+        "  //",
+        "-//-",
+        "(/___,",
+        "",
+        "");
+    // H with stroke
+    t[own_capital + 6] = G(-1, 3,
+        " _    _",
+        " -/---/-",
+        " /---/",
+        "/   /",
+        "",
+        "");
+    // eng
+    t[own_capital + 7] = G(-1, -1,
+        "   _",
+        "  / )",
+        " / /",
+        "/ /",
+        " /",
+        "'");
+    // T with stroke
+    t[own_capital + 8] = G(-1, -1,
+        " ______",
+        "(  /",
+        " -/-",
+        " /",
+        "",
+        "");
+    return t;
+}
+
+constexpr std::array<glyph, full_glyph_count> full = build_full();
+
 // What each glyph must draw and how it joins. The strings are free; these are not.
 constexpr unsigned rows_mask(int first, int last) {
     unsigned m = 0;
@@ -829,7 +1386,7 @@ constexpr bool stroke_char(char c) {
     return c == ' ' || std::string_view("'(),-./<>X\\_`o|").find(c) != std::string_view::npos;
 }
 
-constexpr bool well_formed(const glyph& g, const join_rule& rule) {
+constexpr bool well_formed(const glyph& g, const join_rule& rule, bool (*allowed)(char) = stroke_char) {
     unsigned drawn = 0;
     for (int r = 0; r < row_count; ++r) {
         const std::string_view row = g.rows[r];
@@ -841,7 +1398,7 @@ constexpr bool well_formed(const glyph& g, const join_rule& rule) {
         if (row.size() > 7 || g.indent[r] < 0 || g.indent[r] > 5) return false;
         if (g.indent[r] + row.size() > max_glyph_row) return false;
         for (const char c : row) {
-            if (!stroke_char(c)) return false;
+            if (!allowed(c)) return false;
         }
     }
     return drawn == rule.rows && g.entry_row == rule.entry && g.exit_row == rule.exit;
@@ -896,25 +1453,377 @@ constexpr char_map build_map(bool raised) {
     return m;
 }
 
-constexpr std::array<placed_glyph, glyph_count> place_all(const std::array<glyph, glyph_count>& t) {
-    std::array<placed_glyph, glyph_count> out{};
-    for (int k = 0; k < glyph_count; ++k) {
+// The full repertoire's own glyphs: what each draws and how it joins.
+constexpr join_rule full_rule_for(int index) {
+    if (index < digit + 10) return {rows_mask(0, 3), -1, -1};
+    if (index < own_base) {
+        constexpr std::array<unsigned, 21> symbol_rows{
+            rows_mask(1, 3),  // %
+            rows_mask(0, 3),  // &
+            rows_mask(0, 4),  // (
+            rows_mask(0, 4),  // )
+            rows_mask(1, 3),  // *
+            rows_mask(1, 3),  // +
+            rows_mask(0, 4),  // /
+            rows_mask(1, 3),  // <
+            rows_mask(2, 3),  // =
+            rows_mask(1, 3),  // >
+            rows_mask(1, 4),  // @
+            rows_mask(0, 4),  // [
+            rows_mask(0, 4),  // backslash
+            rows_mask(0, 4),  // ]
+            0b1010,           // ^, with a blank baseline
+            rows_mask(0, 4),  // {
+            rows_mask(0, 4),  // |
+            rows_mask(0, 4),  // }
+            rows_mask(2, 3),  // ~, with a blank baseline
+            rows_mask(2, 3),  // multiplication sign
+            rows_mask(1, 3),  // division sign
+        };
+        return {symbol_rows[index - symbol], -1, -1};
+    }
+    if (index < own_capital) {
+        const bool raised = index >= own_raised;
+        const int k = index - (raised ? own_raised : own_base);
+        constexpr std::array<unsigned, 14> small_rows_own{
+            rows_mask(1, 3),  // sharp s
+            rows_mask(2, 3),  // ae
+            rows_mask(2, 3),  // oe
+            rows_mask(1, 5),  // thorn
+            rows_mask(1, 3),  // eth
+            rows_mask(2, 3),  // dotless i
+            rows_mask(2, 4),  // o with stroke
+            rows_mask(0, 3),  // l with stroke
+            rows_mask(1, 3),  // d with stroke
+            rows_mask(1, 3),  // h with stroke
+            rows_mask(2, 3),  // kra
+            rows_mask(2, 5),  // eng
+            rows_mask(1, 3),  // t with stroke
+            rows_mask(2, 5),  // dotless j
+        };
+        // Like o, o with stroke leaves at the top of its bowl.
+        return {small_rows_own[k], raised ? 2 : 3, k == 6 ? 2 : 3};
+    }
+    struct capital_rule {
+        unsigned rows;
+        int entry;
+        int exit;
+    };
+    constexpr std::array<capital_rule, 9> capitals{{
+        {rows_mask(0, 3), -1, -1},  // AE
+        {rows_mask(0, 3), -1, -1},  // OE
+        {rows_mask(0, 4), -1, -1},  // thorn
+        {rows_mask(0, 3), 3, 3},    // eth, as D
+        {rows_mask(0, 4), -1, -1},  // O with stroke
+        {rows_mask(0, 3), -1, -1},  // L with stroke
+        {rows_mask(0, 3), -1, 3},   // H with stroke, as H
+        {rows_mask(0, 5), -1, -1},  // eng
+        {rows_mask(0, 3), -1, -1},  // T with stroke
+    }};
+    const capital_rule& c = capitals[index - own_capital];
+    return {c.rows, c.entry, c.exit};
+}
+
+constexpr bool full_stroke_char(char c) { return stroke_char(c) || std::string_view("+~").find(c) != std::string_view::npos; }
+
+constexpr int first_bad_full_glyph(const std::array<glyph, full_glyph_count>& t) {
+    for (int i = 0; i < glyph_count; ++i) {
+        if (!same_strokes(t[i], table[i]) || t[i].entry_row != table[i].entry_row || t[i].exit_row != table[i].exit_row) {
+            return i;
+        }
+    }
+    for (int i = glyph_count; i < full_glyph_count; ++i) {
+        if (!well_formed(t[i], full_rule_for(i), full_stroke_char)) return i;
+    }
+    // Each own small letter has a raised variant of its own: its entry stroke
+    // is drawn on row 2.
+    for (int k = 0; k < own_raised - own_base; ++k) {
+        if (same_strokes(t[own_base + k], t[own_raised + k])) return own_raised + k;
+    }
+    return -1;
+}
+static_assert(first_bad_full_glyph(full) == -1, "a glyph of the full repertoire breaks the font's rules");
+
+// The symbols of the full repertoire below U+0080, in index order after symbol.
+constexpr std::string_view ascii_symbols = "%&()*+/<=>@[\\]^{|}~";
+
+// The full repertoire's map of 7-bit characters: the program's, with digits
+// and every other printable character drawn.
+constexpr char_map build_full_map(bool raised) {
+    char_map m = build_map(raised);
+    for (int c = '0'; c <= '9'; ++c) m[c] = static_cast<std::int16_t>(digit + c - '0');
+    for (std::size_t k = 0; k < ascii_symbols.size(); ++k) {
+        m[static_cast<unsigned char>(ascii_symbols[k])] = static_cast<std::int16_t>(symbol + k);
+    }
+    return m;
+}
+
+template <std::size_t n>
+constexpr std::array<placed_glyph, n> place_all(const std::array<glyph, n>& t) {
+    std::array<placed_glyph, n> out{};
+    for (std::size_t k = 0; k < n; ++k) {
         const glyph& g = t[k];
         placed_glyph& p = out[k];
-        p.entry_row = g.entry_row;
-        p.exit_row = g.exit_row;
+        p.entry_row = static_cast<std::int8_t>(g.entry_row);
+        p.exit_row = static_cast<std::int8_t>(g.exit_row);
         for (int r = 0; r < row_count; ++r) {
             const std::string_view text = g.rows[r];
             if (text.empty()) continue;
             drawn_row& d = p.rows[p.count++];
-            d = {r, g.indent[r], text.size(), {}};
+            d = {static_cast<std::int8_t>(r), g.indent[r], static_cast<std::uint8_t>(text.size()), {}};
             // The font's checks above keep every string within max_glyph_row.
             for (std::size_t i = 0; i < max_glyph_row; ++i) d.text[i] = i < text.size() ? text[i] : ' ';
-            p.drawn |= 1u << r;
-            if (r == g.exit_row) p.opens |= 1u << r;
+            p.drawn = static_cast<std::uint8_t>(p.drawn | 1u << r);
+            if (r == g.exit_row) p.opens = static_cast<std::uint8_t>(p.opens | 1u << r);
         }
     }
     return out;
+}
+
+// Marks. Each is drawn with one or two characters, above its letter, below
+// it, or (the horn) at the top right of its body.
+enum class mark_place : std::uint8_t { above, below, hook, horn };
+
+struct mark_form {
+    std::string_view text;
+    std::string_view capital_text;  // on a capital, beside its top stroke
+    mark_place place;
+};
+
+constexpr std::array<mark_form, 17> mark_forms{{
+    {"'", "'", mark_place::above},     // acute
+    {"`", "`", mark_place::above},     // grave
+    {"^", "^", mark_place::above},     // circumflex
+    {"..", "\"", mark_place::above},   // diaeresis
+    {"~", "~", mark_place::above},     // tilde
+    {"o", "o", mark_place::above},     // ring
+    {"v", "v", mark_place::above},     // caron
+    {"-", "-", mark_place::above},     // macron
+    {"u", "u", mark_place::above},     // breve
+    {".", ".", mark_place::above},     // dot above
+    {"''", "''", mark_place::above},   // double acute
+    {"?", "?", mark_place::above},     // hook above
+    {"'", "'", mark_place::horn},      // horn
+    {".", ".", mark_place::below},     // dot below
+    {",", ",", mark_place::below},     // cedilla
+    {"(", "(", mark_place::hook},      // ogonek, under the last stroke
+    {",", ",", mark_place::below},     // comma below
+}};
+
+constexpr bool mark_char(char c) { return std::string_view("'`^.\"~ov-u?,(").find(c) != std::string_view::npos; }
+
+constexpr bool marks_well_formed() {
+    for (const mark_form& f : mark_forms) {
+        for (const std::string_view s : {f.text, f.capital_text}) {
+            if (s.empty() || s.size() > 2) return false;
+            for (const char c : s) {
+                if (!mark_char(c)) return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(marks_well_formed());
+
+// Where the marks of one glyph go: a cell (row, column of the glyph) for the
+// first mark above and for the first below, and what a second mark does.
+struct mark_anchor {
+    std::int8_t above_row = -1;
+    std::int8_t above_col = 0;
+    // A second mark above goes one row up and one column right (the slant),
+    // or, on the top row, just right of the first.
+    bool stacks = false;
+    bool capital = false;        // marks above take their capital form
+    std::int8_t below_row = -1;
+    std::int8_t below_col = 0;
+    std::int8_t hook_col = 0;    // the ogonek, on below_row
+    std::int8_t horn_row = -1;
+    std::int8_t horn_col = 0;
+    // A caron drawn as an apostrophe beside the ascender, as print draws
+    // it on d, l, t and L; -1 for the usual form above.
+    std::int8_t caron_row = -1;
+    std::int8_t caron_col = 0;
+};
+
+constexpr bool blank_at(const glyph& g, int r, int col) {
+    if (r < 0 || r >= row_count || col < 0) return false;
+    const std::string_view s = g.rows[r];
+    const int at = col - g.indent[r];
+    return s.empty() || at < 0 || at >= static_cast<int>(s.size()) || s[at] == ' ';
+}
+
+struct span {
+    int first;
+    int last;
+};
+// The first and last stroke columns of row r, or {-1, -1} if it has none.
+constexpr span strokes_of(const glyph& g, int r) {
+    span sp{-1, -1};
+    const std::string_view s = g.rows[r];
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+        if (s[i] == ' ') continue;
+        if (sp.first < 0) sp.first = g.indent[r] + i;
+        sp.last = g.indent[r] + i;
+    }
+    return sp;
+}
+
+// Row 1 column of a mark above each small letter, entered on row 3: a little
+// right of the top of the body, as the script leans. Letters with an
+// ascender carry the mark on row 0, over the ascender's top (negative: -col).
+constexpr std::array<std::int8_t, 26> above_small{
+    3, -3, 2, -5, 2, -5, 3, -3, 1, 2, -3, -5, 3, 2, 2, 3, 3, 2, 2, -3, 2, 2, 3, 2, 3, 2,
+};
+// The same for the own small letters, in own_small's order.
+constexpr std::array<std::int8_t, 14> above_own{
+    -5, 3, 3, -4, -4, 1, 2, -5, -5, -3, 2, 2, -3, 2,
+};
+// Row 0 column of the first mark above each capital: beside its top stroke,
+// or between the tops of its two stems.
+constexpr std::array<std::int8_t, 26> above_capital{
+    6, 6, 6, 6, 6, 7, 6, 3, 7, 6, 3, 5, 7, 5, 6, 6, 6, 6, 6, 7, 3, 3, 3, 3, 3, 6,
+};
+constexpr std::array<std::int8_t, 9> above_own_capital{7, 7, 6, 6, 7, 5, 3, 5, 7};
+
+// Column of row 3 where a small letter's body starts, relative to the base
+// variant: the raised variants of m, n, u and others start further right.
+constexpr int body_shift(const std::array<glyph, full_glyph_count>& t, int base, int variant) {
+    return strokes_of(t[variant], 3).first - strokes_of(t[base], 3).first;
+}
+
+constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, int index) {
+    const glyph& g = t[index];
+    mark_anchor a{};
+    int top = 0;
+    while (top < row_count && g.rows[top].empty()) ++top;
+    if (top == row_count) return a;
+
+    int base = -1;  // the base variant of a small letter
+    int above = 0;
+    if (index < small_raised) {
+        base = index, above = above_small[index - small_base];
+    } else if (index < capital) {
+        base = index - small_raised + small_base, above = above_small[index - small_raised];
+    } else if (index >= own_base && index < own_raised) {
+        base = index, above = above_own[index - own_base];
+    } else if (index >= own_raised && index < own_capital) {
+        base = index - own_raised + own_base, above = above_own[index - own_raised];
+    }
+
+    const span bottom = strokes_of(g, 3);
+    if (base >= 0) {
+        const int shift = body_shift(t, base, index);
+        a.above_row = above < 0 ? 0 : 1;
+        a.above_col = static_cast<std::int8_t>((above < 0 ? -above : above) + shift);
+        a.stacks = above > 0;
+        // The horn continues the top of the bowl where the letter leaves on
+        // row 2, and sits over its last stroke otherwise.
+        const span r2 = strokes_of(g, 2);
+        a.horn_row = 2;
+        const int past = r2.last > bottom.last ? r2.last : bottom.last;
+        a.horn_col = static_cast<std::int8_t>((g.exit_row == 2 ? r2.last : past) + 1);
+    } else {
+        int col = 0;
+        if (index >= capital && index < mark) {
+            col = above_capital[index - capital];
+        } else if (index >= own_capital) {
+            col = above_own_capital[index - own_capital];
+        } else {
+            col = strokes_of(g, top).last + 2;
+        }
+        a.above_row = static_cast<std::int8_t>(top == 0 ? 0 : top - 1);
+        a.above_col = static_cast<std::int8_t>(top == 0 ? col : strokes_of(g, top).last + 1);
+        a.stacks = false;
+        a.capital = top == 0;
+        // At the top right of the body; on the top row where the row below
+        // reaches the glyph's last column.
+        a.horn_row = static_cast<std::int8_t>(top == 0 ? 1 : top);
+        if (strokes_of(g, a.horn_row).last + 1 >= static_cast<int>(max_glyph_row)) a.horn_row = static_cast<std::int8_t>(top);
+        a.horn_col = static_cast<std::int8_t>(strokes_of(g, a.horn_row).last + 1);
+    }
+
+    // Below: under the middle of the baseline strokes, on the first row
+    // below them that is blank there, nudged left past a descender.
+    if (bottom.first >= 0) {
+        const int mid = (bottom.first + bottom.last + 1) / 2;
+        for (int r = 4; r < row_count && a.below_row < 0; ++r) {
+            for (const int col : {mid, mid - 1, mid + 1, mid - 2}) {
+                if (blank_at(g, r, col) && blank_at(g, r - 1, col) == (r == 4 ? blank_at(g, 3, col) : true)) {
+                    a.below_row = static_cast<std::int8_t>(r);
+                    a.below_col = static_cast<std::int8_t>(col);
+                    break;
+                }
+            }
+        }
+        a.hook_col = -1;
+        for (const int col : {bottom.last, bottom.last + 1}) {
+            if (a.hook_col < 0 && blank_at(g, a.below_row, col)) a.hook_col = static_cast<std::int8_t>(col);
+        }
+    }
+
+    // The caron beside an ascender, touching it: an acute on the next
+    // letter keeps a blank column from the ascender.
+    if (base == small_base + ('d' - 'a')) a.caron_row = 1, a.caron_col = 5;
+    if (base == small_base + ('l' - 'a')) a.caron_row = 1, a.caron_col = 4;
+    if (base == small_base + ('t' - 'a')) a.caron_row = 1, a.caron_col = 4;
+    if (index == capital + ('L' - 'A')) a.caron_row = 1, a.caron_col = 4;
+    return a;
+}
+
+constexpr std::array<mark_anchor, full_glyph_count> anchor_all(const std::array<glyph, full_glyph_count>& t) {
+    std::array<mark_anchor, full_glyph_count> out{};
+    for (int k = 0; k < full_glyph_count; ++k) out[k] = anchor_for(t, k);
+    return out;
+}
+
+constinit const std::array<mark_anchor, full_glyph_count> anchors = anchor_all(full);
+
+// The dotless forms that i and j take under a mark above.
+constexpr int dotless(int index) {
+    constexpr int i = 'i' - 'a';
+    constexpr int j = 'j' - 'a';
+    if (index == small_base + i) return own_base + 5;
+    if (index == small_raised + i) return own_raised + 5;
+    if (index == small_base + j) return own_base + 13;
+    if (index == small_raised + j) return own_raised + 13;
+    return index;
+}
+
+// Draws `text` at column `col` of row r of g, over blank cells only.
+bool put(placed_glyph& g, int r, int col, std::string_view text) noexcept {
+    const int end = col + static_cast<int>(text.size());
+    if (r < 0 || r >= row_count || col < 0 || end > static_cast<int>(max_glyph_row)) return false;
+    int k = 0;
+    while (k < g.count && g.rows[k].row < r) ++k;
+    if (k == g.count || g.rows[k].row != r) {
+        // A row the glyph did not draw: the mark becomes its only string.
+        for (int m = g.count; m > k; --m) g.rows[m] = g.rows[m - 1];
+        drawn_row& d = g.rows[k];
+        d.row = static_cast<std::int8_t>(r);
+        d.indent = static_cast<std::int8_t>(col);
+        d.size = static_cast<std::uint8_t>(text.size());
+        for (std::size_t i = 0; i < max_glyph_row; ++i) d.text[i] = i < text.size() ? text[i] : ' ';
+        ++g.count;
+        g.drawn = static_cast<std::uint8_t>(g.drawn | 1u << r);
+        return true;
+    }
+    drawn_row& d = g.rows[k];
+    const int first = col < d.indent ? col : d.indent;
+    const int last = end > d.indent + d.size ? end : d.indent + d.size;
+    if (last - first > static_cast<int>(max_glyph_row)) return false;
+    char cells[max_glyph_row];
+    for (int c = first; c < last; ++c) {
+        const int at = c - d.indent;
+        cells[c - first] = at >= 0 && at < d.size ? d.text[at] : ' ';
+    }
+    for (int c = col; c < end; ++c) {
+        if (cells[c - first] != ' ') return false;
+        cells[c - first] = text[c - col];
+    }
+    for (int i = 0; i < static_cast<int>(max_glyph_row); ++i) d.text[i] = i < last - first ? cells[i] : ' ';
+    d.indent = static_cast<std::int8_t>(first);
+    d.size = static_cast<std::uint8_t>(last - first);
+    return true;
 }
 
 }  // namespace
@@ -923,17 +1832,74 @@ constinit const std::array<glyph, glyph_count> glyph_table = table;
 constinit const std::array<placed_glyph, glyph_count> placed_table = place_all(table);
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
-constinit const std::array<placed_glyph, full_glyph_count> full_table = place_all(table);
+constinit const std::array<placed_glyph, full_glyph_count> full_table = place_all(full);
+
+namespace {
+constinit const char_map full_map_base = build_full_map(false);
+constinit const char_map full_map_raised = build_full_map(true);
+}  // namespace
 
 std::int16_t full_code(char32_t c, bool raised) noexcept {
-    if (c >= map_size) return code_none;
-    return (raised ? char_map_raised : char_map_base)[c];
+    if (c < map_size) return (raised ? full_map_raised : full_map_base)[c];
+    if (c == U'\u00D7') return symbol + 19;
+    if (c == U'\u00F7') return symbol + 20;
+    if (c == U'\u0110') return own_capital + 3;  // D with stroke is drawn as eth
+    if (const auto k = own_small.find(c); k != std::u32string_view::npos) {
+        return static_cast<std::int16_t>((raised ? own_raised : own_base) + static_cast<int>(k));
+    }
+    if (const auto k = own_capitals.find(c); k != std::u32string_view::npos) {
+        return static_cast<std::int16_t>(own_capital + static_cast<int>(k));
+    }
+    return code_none;
 }
 
 bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) noexcept {
-    (void)marks;
+    if (index < 0 || index >= full_glyph_count || count < 0 || count > max_marks) return false;
+    bool any_above = false;
+    for (int m = 0; m < count; ++m) {
+        if (static_cast<std::size_t>(marks[m]) >= mark_forms.size()) return false;
+        any_above = any_above || mark_forms[static_cast<std::size_t>(marks[m])].place == mark_place::above;
+    }
+    if (any_above) index = dotless(index);
     out = full_table[index];
-    return count == 0;
+    const mark_anchor& a = anchors[index];
+    int above = 0;       // marks drawn above so far
+    int above_end = 0;   // column just past the last of them
+    int below = 0;
+    for (int m = 0; m < count; ++m) {
+        const mark_form& f = mark_forms[static_cast<std::size_t>(marks[m])];
+        const std::string_view text = a.capital ? f.capital_text : f.text;
+        int r = -1;
+        int col = 0;
+        switch (f.place) {
+            case mark_place::above:
+                if (marks[m] == mark_kind::caron && a.caron_row >= 0) {
+                    if (!put(out, a.caron_row, a.caron_col, "'")) return false;
+                    continue;
+                }
+                if (above == 0) {
+                    r = a.above_row, col = a.above_col;
+                } else if (a.stacks) {
+                    r = a.above_row - 1, col = a.above_col + 1;
+                } else {
+                    r = a.above_row, col = above_end;
+                }
+                ++above;
+                above_end = col + static_cast<int>(text.size());
+                break;
+            case mark_place::below:
+            case mark_place::hook:
+                r = a.below_row;
+                col = f.place == mark_place::hook ? a.hook_col : a.below_col;
+                if (below++ > 0) col += 1;
+                break;
+            case mark_place::horn:
+                r = a.horn_row, col = a.horn_col;
+                break;
+        }
+        if (!put(out, r, col, text)) return false;
+    }
+    return true;
 }
 
 }  // namespace longhand

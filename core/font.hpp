@@ -50,19 +50,21 @@ using char_map = std::array<std::int16_t, map_size>;
 inline constexpr std::size_t max_glyph_row = 8;
 
 // A glyph as the renderer places it: only the rows it draws, in order, each
-// string padded with spaces to max_glyph_row bytes.
+// string padded with spaces to max_glyph_row bytes. The fields are as narrow
+// as their ranges allow: the full repertoire's table and its marked letters
+// are copied and stored in this form.
 struct drawn_row {
-    int row;
-    int indent;
-    std::size_t size;
+    std::int8_t row;
+    std::int8_t indent;
+    std::uint8_t size;
     char text[max_glyph_row];
 };
 struct placed_glyph {
-    int count;          // rows drawn, the first `count` entries of `rows`
-    int entry_row;
-    int exit_row;
-    unsigned drawn;     // bit r: the glyph draws in row r
-    unsigned opens;     // the drawn rows whose stroke it leaves open
+    std::int8_t count;      // rows drawn, the first `count` entries of `rows`
+    std::int8_t entry_row;
+    std::int8_t exit_row;
+    std::uint8_t drawn;     // bit r: the glyph draws in row r
+    std::uint8_t opens;     // the drawn rows whose stroke it leaves open
     std::array<drawn_row, row_count> rows;
 };
 
@@ -76,7 +78,19 @@ extern const std::array<placed_glyph, glyph_count> placed_table;
 
 // The full repertoire's glyphs: placed_table's glyphs first, at the same
 // indices, then the glyphs only this repertoire has.
-inline constexpr int full_glyph_count = glyph_count;
+inline constexpr int digit = glyph_count;     // 0-9
+inline constexpr int symbol = digit + 10;     // % & ( ) * + / < = > @ [ \ ] ^ { | } ~ and U+00D7, U+00F7
+inline constexpr int own_base = symbol + 21;  // the letters below, entered on row 3
+inline constexpr int own_raised = own_base + 14;  // the same, entered on row 2
+inline constexpr int own_capital = own_raised + 14;
+// The small letters that are not a-z with marks, in index order: sharp s, ae,
+// oe, thorn, eth, dotless i, o with stroke, l with stroke, d with stroke,
+// h with stroke, kra, eng, t with stroke, dotless j.
+inline constexpr std::u32string_view own_small = U"\u00DF\u00E6\u0153\u00FE\u00F0\u0131\u00F8\u0142\u0111\u0127\u0138\u014B\u0167\u0237";
+// Their capitals, where they have one: AE, OE, thorn, eth (which D with
+// stroke shares), O with stroke, L with stroke, H with stroke, eng, T with stroke.
+inline constexpr std::u32string_view own_capitals = U"\u00C6\u0152\u00DE\u00D0\u00D8\u0141\u0126\u014A\u0166";
+inline constexpr int full_glyph_count = own_capital + 9;
 extern const std::array<placed_glyph, full_glyph_count> full_table;
 
 // The code of a character that is drawn by a glyph of its own in the full

@@ -1,6 +1,7 @@
 // How the glyph set joins in words, and a golden specimen of every glyph.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -195,6 +196,291 @@ TEST(specimen, manual_examples_are_real_output) {
         ++checked;
     }
     EXPECT_EQ(checked, 2);
+}
+
+
+// ---- The full repertoire's glyphs ---------------------------------------------
+
+// A placed glyph as six rows of cells from its origin, blanks as spaces.
+rows6 cells(const placed_glyph& g) {
+    rows6 rows;
+    for (int k = 0; k < g.count; ++k) {
+        const drawn_row& d = g.rows[k];
+        std::string& row = rows[d.row];
+        if (static_cast<int>(row.size()) < d.indent) row.resize(d.indent, ' ');
+        row += std::string(d.text, d.size);
+    }
+    return rows;
+}
+
+// The cell at (r, col), a space where nothing is drawn.
+char cell(const rows6& rows, int r, int col) {
+    return col < static_cast<int>(rows[r].size()) ? rows[r][col] : ' ';
+}
+
+bool same_placed(const placed_glyph& x, const placed_glyph& y) {
+    return cells(x) == cells(y) && x.entry_row == y.entry_row && x.exit_row == y.exit_row && x.drawn == y.drawn &&
+           x.opens == y.opens;
+}
+
+TEST(full_repertoire, begins_with_the_programs_glyphs_unchanged) {
+    for (int i = 0; i < glyph_count; ++i) {
+        EXPECT_TRUE(same_placed(full_table[i], placed_table[i])) << "glyph " << i;
+        // And placed_table is still glyph_table in the renderer's form.
+        const rows6 rows = cells(placed_table[i]);
+        for (int r = 0; r < row_count; ++r) {
+            const std::string_view s = glyph_table[i].rows[r];
+            const std::string expected = s.empty() ? "" : std::string(glyph_table[i].indent[r], ' ') + std::string(s);
+            EXPECT_EQ(rows[r], expected) << "glyph " << i << " row " << r;
+        }
+    }
+}
+
+TEST(full_repertoire, gives_the_programs_code_for_every_character_the_program_draws) {
+    for (int c = 0; c < map_size; ++c) {
+        for (const bool raised : {false, true}) {
+            const std::int16_t program = (raised ? char_map_raised : char_map_base)[c];
+            if (program >= 0 || program == code_space || program == code_underline) {
+                EXPECT_EQ(full_code(static_cast<char32_t>(c), raised), program) << "character " << c;
+            }
+        }
+    }
+}
+
+// Every character the full repertoire draws with a glyph of its own, beyond
+// the program's: digits, the other printable ASCII marks and the own letters.
+std::u32string own_characters() {
+    std::u32string all = U"0123456789%&()*+/<=>@[\\]^{|}~\u00D7\u00F7";
+    all += U"\u00DF\u00E6\u0153\u00FE\u00F0\u0131\u00F8\u0142\u0111\u0127\u0138\u014B\u0167\u0237";
+    all += U"\u00C6\u0152\u00DE\u00D0\u0110\u00D8\u0141\u0126\u014A\u0166";
+    return all;
+}
+
+TEST(full_repertoire, draws_every_printable_ascii_character_and_every_own_letter) {
+    for (char32_t c = 0x21; c < 0x7F; ++c) {
+        if (c == '_') continue;  // lengthens the open stroke
+        EXPECT_GE(full_code(c, false), 0) << "character " << static_cast<int>(c);
+    }
+    for (const char32_t c : own_characters()) {
+        for (const bool raised : {false, true}) {
+            const std::int16_t code = full_code(c, raised);
+            ASSERT_GE(code, 0) << "U+" << std::hex << static_cast<unsigned>(c);
+            ASSERT_LT(code, full_glyph_count);
+            const rows6 rows = cells(full_table[code]);
+            bool strokes = false;
+            for (const std::string& row : rows) strokes = strokes || row.find_first_not_of(' ') != std::string::npos;
+            EXPECT_TRUE(strokes) << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    // Small letters take their raised variant after a row-2 exit; capitals,
+    // digits and marks have one form.
+    EXPECT_NE(full_code(U'\u00E6', true), full_code(U'\u00E6', false));
+    EXPECT_EQ(full_code(U'\u00C6', true), full_code(U'\u00C6', false));
+    EXPECT_EQ(full_code(U'7', true), full_code(U'7', false));
+    EXPECT_EQ(full_code(U'\u0110', false), full_code(U'\u00D0', false));
+    EXPECT_EQ(full_code(U'\u00E9', false), code_none);  // drawn as e and a mark
+    EXPECT_EQ(full_code(U'\u4E00', false), code_none);
+}
+
+// The digits and a few marks, worked out from their pictures.
+TEST(full_repertoire, digits_stand_apart_and_read_as_digits) {
+    const struct {
+        char32_t c;
+        rows6 rows;
+    } cases[] = {
+        {U'0', {"   _", "  / \\", " / /", "\\_/", "", ""}},
+        {U'1', {"   /|", "    |", "    |", "    |", "", ""}},
+        {U'5', {"    ___", "   /", "  '--.", "\\___/", "", ""}},
+        {U'9', {"    __", "   (_/", "    /", "   /", "", ""}},
+        {U'+', {"", "  |", "--+--", "  |", "", ""}},
+        {U'|', {"  |", "  |", "  |", "  |", "  |", ""}},
+    };
+    for (const auto& c : cases) {
+        const placed_glyph& g = full_table[full_code(c.c, false)];
+        EXPECT_EQ(cells(g), c.rows) << "U+" << std::hex << static_cast<unsigned>(c.c);
+        EXPECT_EQ(g.entry_row, -1);
+        EXPECT_EQ(g.exit_row, -1);
+    }
+}
+
+constexpr int mark_kinds = 17;
+
+// The letters marks are drawn on: a-z in both variants, A-Z, and the own
+// letters and capitals.
+std::vector<int> letters() {
+    std::vector<int> out;
+    for (int i = small_base; i < mark; ++i) out.push_back(i);
+    for (int i = own_base; i < full_glyph_count; ++i) out.push_back(i);
+    return out;
+}
+
+bool is_i_or_j(int index) {
+    for (const char c : {'i', 'j'}) {
+        if (index == small_base + (c - 'a') || index == small_raised + (c - 'a')) return true;
+    }
+    return false;
+}
+
+bool is_above(mark_kind k) {
+    return k != mark_kind::horn && k != mark_kind::dot_below && k != mark_kind::cedilla && k != mark_kind::ogonek &&
+           k != mark_kind::comma_below;
+}
+
+// Checks a letter with marks against the letter alone: every stroke is kept,
+// the marks add `mark_cells` strokes, and only in cells that were blank.
+void expect_marked(int index, const mark_kind* marks, int count, int mark_cells) {
+    placed_glyph out{};
+    ASSERT_TRUE(add_marks(index, marks, count, out)) << "glyph " << index;
+    bool above = false;
+    for (int m = 0; m < count; ++m) above = above || is_above(marks[m]);
+    // i and j lose their dot under a mark above: their dotless forms.
+    int base_index = index;
+    if (above && is_i_or_j(index)) {
+        const bool i = index == small_base + ('i' - 'a') || index == small_raised + ('i' - 'a');
+        base_index = full_code(i ? U'\u0131' : U'\u0237', index >= small_raised);
+    }
+    const placed_glyph& base = full_table[base_index];
+    const rows6 before = cells(base);
+    const rows6 after = cells(out);
+    int added = 0;
+    for (int r = 0; r < row_count; ++r) {
+        const int width = static_cast<int>(std::max(before[r].size(), after[r].size()));
+        for (int col = 0; col < width; ++col) {
+            const char was = cell(before, r, col);
+            const char now = cell(after, r, col);
+            if (was != ' ') {
+                EXPECT_EQ(now, was) << "glyph " << index << " row " << r << " column " << col << ": a stroke was overwritten";
+            } else if (now != ' ') {
+                ++added;
+            }
+        }
+        EXPECT_LE(after[r].size(), max_glyph_row) << "glyph " << index << " row " << r;
+    }
+    EXPECT_EQ(added, mark_cells) << "glyph " << index << ": marks missing or drawn over each other";
+    EXPECT_EQ(out.entry_row, base.entry_row);
+    EXPECT_EQ(out.exit_row, base.exit_row);
+    EXPECT_EQ(out.opens, base.opens);
+    unsigned drawn = 0;
+    for (int k = 0; k < out.count; ++k) {
+        drawn |= 1u << out.rows[k].row;
+        if (k > 0) {
+            EXPECT_LT(out.rows[k - 1].row, out.rows[k].row) << "rows out of order";
+        }
+    }
+    EXPECT_EQ(drawn, out.drawn);
+}
+
+// Characters each mark is drawn with: the diaeresis is one character on a
+// capital's top row, two elsewhere.
+int width_of(mark_kind k, int index) {
+    const bool top_row = index >= capital && index < mark ? true : index >= own_capital;
+    if (k == mark_kind::diaeresis) return top_row ? 1 : 2;
+    return k == mark_kind::double_acute ? 2 : 1;
+}
+
+// Capitals whose top stroke reaches so far right that only a one-character
+// mark fits beside it.
+bool narrow_top(int index) {
+    for (const char c : {'F', 'I', 'M', 'T'}) {
+        if (index == capital + (c - 'A')) return true;
+    }
+    return index == own_capital + 0 || index == own_capital + 1 || index == own_capital + 4 || index == own_capital + 8;
+}
+
+TEST(marks, every_mark_on_every_letter_lands_in_blank_cells) {
+    for (const int index : letters()) {
+        for (int k = 0; k < mark_kinds; ++k) {
+            const auto m = static_cast<mark_kind>(k);
+            SCOPED_TRACE(testing::Message() << "glyph " << index << " mark " << k);
+            if (narrow_top(index) && width_of(m, index) > 1 && is_above(m)) {
+                placed_glyph out{};
+                EXPECT_FALSE(add_marks(index, &m, 1, out));
+                continue;
+            }
+            expect_marked(index, &m, 1, width_of(m, index));
+        }
+    }
+}
+
+TEST(marks, two_marks_both_show_apart) {
+    // Vietnamese: a vowel mark and a tone mark; and two marks in other
+    // scripts, one above and one below, or a second above.
+    const mark_kind firsts[] = {mark_kind::circumflex, mark_kind::breve, mark_kind::horn, mark_kind::diaeresis,
+                                mark_kind::dot_below, mark_kind::cedilla, mark_kind::macron, mark_kind::ogonek};
+    const mark_kind seconds[] = {mark_kind::acute, mark_kind::grave, mark_kind::hook_above, mark_kind::tilde,
+                                 mark_kind::dot_below, mark_kind::macron, mark_kind::circumflex, mark_kind::acute};
+    for (const int index : letters()) {
+        for (const mark_kind a : firsts) {
+            for (const mark_kind b : seconds) {
+                if (a == b) continue;
+                const bool two_below = !is_above(a) && a != mark_kind::horn && !is_above(b) && b != mark_kind::horn;
+                if (two_below) continue;
+                const mark_kind pair[] = {a, b};
+                SCOPED_TRACE(testing::Message() << "glyph " << index << " marks " << int(a) << " " << int(b));
+                const int above = (is_above(a) ? width_of(a, index) : 0) + (is_above(b) ? width_of(b, index) : 0);
+                if (narrow_top(index) && above > 1) {
+                    placed_glyph out{};
+                    EXPECT_FALSE(add_marks(index, pair, 2, out));
+                    continue;
+                }
+                expect_marked(index, pair, 2, width_of(a, index) + width_of(b, index));
+            }
+        }
+    }
+}
+
+TEST(marks, are_drawn_where_they_read) {
+    const auto marked = [](int index, std::initializer_list<mark_kind> marks) {
+        placed_glyph out{};
+        EXPECT_TRUE(add_marks(index, marks.begin(), static_cast<int>(marks.size()), out));
+        return cells(out);
+    };
+    const int e = small_base + ('e' - 'a');
+    // Above a small letter, a column right of its top.
+    EXPECT_EQ(marked(e, {mark_kind::acute}), (rows6{"", "  '", " _", "(/", "", ""}));
+    // A tone mark over a vowel mark goes one row up, leaning with the script;
+    // a dot below goes under the baseline.
+    EXPECT_EQ(marked(e, {mark_kind::circumflex, mark_kind::tilde}), (rows6{"   ~", "  ^", " _", "(/", "", ""}));
+    EXPECT_EQ(marked(e, {mark_kind::dot_below, mark_kind::circumflex}), (rows6{"", "  ^", " _", "(/", " .", ""}));
+    // i drops its dot.
+    EXPECT_EQ(marked(small_base + ('i' - 'a'), {mark_kind::acute}), (rows6{"", " '", " ", "|", "", ""}));
+    // The horn at the top right of o, continuing its exit stroke.
+    EXPECT_EQ(marked(small_base + ('o' - 'a'), {mark_kind::horn, mark_kind::hook_above}),
+              (rows6{"", "  ?", " _'", "(_)", "", ""}));
+    // d, l and t take the caron as an apostrophe against the ascender.
+    EXPECT_EQ(marked(small_base + ('d' - 'a'), {mark_kind::caron}), (rows6{"", "    /'", " __/", "(_/", "", ""}));
+    EXPECT_EQ(marked(small_base + ('t' - 'a'), {mark_kind::caron}), (rows6{"", " _/_'", " /", "/_", "", ""}));
+    // A capital's mark goes beside its top stroke; cedilla under the baseline.
+    EXPECT_EQ(marked(capital + ('E' - 'A'), {mark_kind::acute}), (rows6{"   __ '", "  /  `", " /--", "(___,", "", ""}));
+    EXPECT_EQ(marked(capital + ('U' - 'A'), {mark_kind::diaeresis}), (rows6{" _ \"  _", "(  /  /", " /  /", "(__/", "", ""}));
+    EXPECT_EQ(marked(small_base + ('c' - 'a'), {mark_kind::cedilla}), (rows6{"", "", " __", "(_", " ,", ""}));
+}
+
+TEST(marks, reject_what_they_cannot_draw) {
+    placed_glyph out{};
+    const mark_kind three[] = {mark_kind::acute, mark_kind::grave, mark_kind::tilde};
+    EXPECT_FALSE(add_marks(small_base, three, 3, out));
+    const mark_kind horns[] = {mark_kind::horn, mark_kind::horn};
+    EXPECT_FALSE(add_marks(small_base + ('o' - 'a'), horns, 2, out));
+    EXPECT_FALSE(add_marks(-1, three, 1, out));
+    EXPECT_FALSE(add_marks(full_glyph_count, three, 1, out));
+    EXPECT_TRUE(add_marks(small_base, three, 0, out));
+    EXPECT_TRUE(same_placed(out, full_table[small_base]));
+}
+
+// The full repertoire's specimen, rendered through the library. Regenerate it
+// with LONGHAND_WRITE_SPECIMEN=1 (doc/make-specimen.sh does).
+TEST(specimen, full_repertoire_matches_the_committed_specimen) {
+    const std::string dir = LONGHAND_SOURCE_DIR "/doc/";
+    settings s;
+    s.repertoire = repertoire::full;
+    lettering out;
+    ASSERT_EQ(render_text(read_file(dir + "specimen-full.in"), s, layout::input, out), render_status::ok);
+    EXPECT_EQ(std::u32string(out.missing()), U"");
+    if (std::getenv("LONGHAND_WRITE_SPECIMEN") != nullptr) {
+        std::ofstream(dir + "specimen-full.txt", std::ios::binary) << out.text();
+    }
+    EXPECT_EQ(std::string(out.text()), read_file(dir + "specimen-full.txt"));
 }
 
 }  // namespace

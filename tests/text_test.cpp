@@ -118,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         hand_case{"\u2026", {"", "", "", "o o o", "", ""}, U""},
         hand_case{"\u2014", {"", "", "--", "  ", "", ""}, U""},  // em dash
         hand_case{"\uFF0D", {"", "", "--", "  ", "", ""}, U""},  // fullwidth hyphen-minus
-        // Until the font draws marks, a letter with one is its base letter
-        // and the mark is reported, precomposed or not.
+        // A letter with a mark, precomposed or not: the acute on row 1, a
+        // column right of e's top as the script leans.
         hand_case{"e", e_alone, U""},
-        hand_case{"\u00E9", e_alone, U"\u0301"},
-        hand_case{"e\u0301", e_alone, U"\u0301"},
+        hand_case{"\u00E9", {"", "  '", " _", "(/_", "", ""}, U""},
+        hand_case{"e\u0301", {"", "  '", " _", "(/_", "", ""}, U""},
         // A mark after a space follows no glyph.
         hand_case{" \u0301e", {"", "", "    _", "   (/_", "", ""}, U"\u0301"},
         hand_case{"\xE2\x82" "e", e_alone, U"\uFFFD"},  // a truncated sequence does not swallow the e
