@@ -38,6 +38,20 @@ void spaces_with_long_tails(benchmark::State& state) {
 }
 void wide_spacing(benchmark::State& state) { render(state, repeat("oCoC", line_size), {100, 1}); }
 
+// The full repertoire: the same ASCII line, which must cost about what the
+// program's repertoire does, and accented text, precomposed and decomposed.
+constexpr longhand::settings full{1, 1, longhand::repertoire::full};
+const std::string ascii_line =
+    repeat("Pack my box with five dozen liquor jugs! The quick brown fox jumps over the lazy dog. ", line_size);
+void full_ascii(benchmark::State& state) { render(state, ascii_line, full); }
+void program_ascii(benchmark::State& state) { render(state, ascii_line, {}); }
+void full_accented(benchmark::State& state) {
+    render(state, repeat("Le c\u0153ur d\u00E9\u00E7u mais l'\u00E2me plut\u00F4t na\u00EFve, Lou\u00FFs r\u00EAva de crapa\u00FCter en cano\u00EB au del\u00E0 des \u00EEles, pr\u00E8s du m\u00E4lstr\u00F6m o\u00F9 br\u00FBlent les nov\u00E6. ", line_size), full);
+}
+void full_decomposed(benchmark::State& state) {
+    render(state, repeat("Le coeur de\u0301c\u0327u mais l'a\u0302me plut\u00F4t nai\u0308ve, Vie\u0323\u0302t Nam, \u201Cd\u00E9j\u00E0 vu\u201D \u2014 ", line_size), full);
+}
+
 }  // namespace
 
 BENCHMARK(typical_text);
@@ -45,4 +59,8 @@ BENCHMARK(small_letters);
 BENCHMARK(underscores);
 BENCHMARK(spaces_with_long_tails);
 BENCHMARK(wide_spacing);
+BENCHMARK(program_ascii);
+BENCHMARK(full_ascii);
+BENCHMARK(full_accented);
+BENCHMARK(full_decomposed);
 BENCHMARK_MAIN();

@@ -25,7 +25,7 @@ using unicode::table_entries;
 
 // ---- The table, packed at compile time -------------------------------------
 //
-// A code point below U+10000 selects a page of 64 values; a value is 0 for a
+// A code point selects a page of 32 values; a value is 0 for a
 // character the table does not list, else its kind in the top two bits and an
 // index below them: for a letter, its base (6 bits) and its sequence of
 // combining marks (8 bits); for a fold, where its text starts in the fold pool
@@ -35,8 +35,20 @@ constexpr std::uint16_t kind_letter = 1u << 14;
 constexpr std::uint16_t kind_fold = 2u << 14;
 constexpr std::uint16_t kind_ignore = 3u << 14;
 constexpr std::uint16_t kind_bits = 3u << 14;
-constexpr int page_bits = 6;
+constexpr int page_bits = 5;
 constexpr int page_size = 1 << page_bits;
+
+// Pages exist only where the table has entries: below U+2400, the
+// ideographic space's and the last 512 code points of the BMP.
+constexpr std::size_t low_pages = 0x2400 / page_size;
+constexpr std::size_t page_slots = low_pages + 1 + 0x200 / page_size;
+constexpr std::size_t no_slot = page_slots;
+constexpr std::size_t slot_of(char32_t c) {
+    if (c < 0x2400) return c / page_size;
+    if (c >= 0x3000 && c < 0x3000 + page_size) return low_pages;
+    if (c >= 0xFE00 && c < 0x10000) return low_pages + 1 + (c - 0xFE00) / page_size;
+    return no_slot;
+}
 constexpr std::size_t entry_count = std::size(table_entries);
 constexpr std::size_t max_fold = 4;
 constexpr std::uint8_t no_mark = 0xFF;  // in a sequence of combining marks
@@ -76,7 +88,7 @@ constexpr counts count_all() {
 constexpr counts sizes = count_all();
 
 struct packed {
-    std::array<std::uint8_t, 0x10000 / page_size> page_of{};
+    std::array<std::uint8_t, page_slots> page_of{};
     std::array<std::array<std::uint16_t, page_size>, sizes.pages> pages{};
     std::array<char32_t, sizes.bases> bases{};
     // Combining marks as offsets from U+0300 in order, 0xFF for none.
@@ -89,7 +101,7 @@ constexpr bool well_ordered() {
         if (table_entries[k - 1].code_point >= table_entries[k].code_point) return false;
     }
     for (const auto& e : table_entries) {
-        if (e.code_point >= 0x10000 || e.base >= 0x10000) return false;
+        if (slot_of(e.code_point) == no_slot || e.base >= 0x10000) return false;
         if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() > max_fold)) return false;
         for (const char c : e.text) {
             if (c < 0x20 || c > 0x7E) return false;
@@ -100,7 +112,7 @@ constexpr bool well_ordered() {
     }
     return true;
 }
-static_assert(well_ordered(), "the table must list BMP code points in order, folds as 1 to 4 ASCII bytes");
+static_assert(well_ordered(), "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes");
 static_assert(sizes.pages < 256 && sizes.bases <= 64 && sizes.sequences <= 256 && sizes.pool < 4096,
               "the table outgrows its packing");
 
@@ -114,7 +126,7 @@ constexpr packed pack() {
     for (const auto& e : table_entries) {
         if (e.code_point >> page_bits != last_page) {
             last_page = e.code_point >> page_bits;
-            t.page_of[last_page] = static_cast<std::uint8_t>(++page);
+            t.page_of[slot_of(e.code_point)] = static_cast<std::uint8_t>(++page);
         }
         std::uint16_t v = kind_ignore;
         if (e.kind == entry_kind::letter) {
@@ -138,7 +150,8 @@ constexpr packed pack() {
 constinit const packed table = pack();
 
 std::uint16_t lookup(char32_t c) noexcept {
-    return c < 0x10000 ? table.pages[table.page_of[c >> page_bits]][c % page_size] : 0;
+    const std::size_t slot = slot_of(c);
+    return slot == no_slot ? 0 : table.pages[table.page_of[slot]][c % page_size];
 }
 
 // ---- Drawing -------------------------------------------------------------------

@@ -10,6 +10,9 @@
 // on texts whose strokes never take it, and small settings on texts of any
 // length. Rows past the renderer's 64 KiB first reservation are left to the
 // differential unit test, which has the time for them.
+//
+// The same bytes are then drawn as UTF-8 in the full repertoire, against the
+// full reference in tests/reference_full.hpp: rows and missing characters.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "cli/output.hpp"
 #include "core/font.hpp"
 #include "tests/reference.hpp"
+#include "tests/reference_full.hpp"
 
 namespace {
 
@@ -71,6 +75,36 @@ std::string_view affordable(std::string_view text, const settings& s) {
     return text;
 }
 
+// The same for the full repertoire, by code point: a code point draws at most
+// as many glyphs as the ASCII text it folds to, marks draw none of their own.
+std::string_view affordable_full(std::string_view text, const settings& s) {
+    std::int64_t columns = 0;
+    bool owes_tail = false;
+    for (const longhand::reference::code_point& c : longhand::reference::decode_utf8(text)) {
+        std::int64_t glyphs = 1;
+        if (c.valid && longhand::reference::is_combining(c.value)) glyphs = 0;
+        if (const auto e = longhand::reference::table_entry_of(c.value); c.valid && e) {
+            if (e->kind != longhand::unicode::entry_kind::letter) glyphs = static_cast<std::int64_t>(e->text.size());
+        }
+        if (c.valid && (c.value < 0x09 || (c.value > 0x09 && c.value < 0x20) || c.value == 0x7F)) glyphs = 0;
+        columns += glyphs * (16 + std::int64_t{s.letter_spacing}) + longhand::reference::word_gap +
+                   (owes_tail ? s.tail_length : 0);
+        if (glyphs > 0) owes_tail = true;
+        if (columns + (owes_tail ? s.tail_length : 0) > max_columns) return text.substr(0, c.offset);
+    }
+    return text;
+}
+
+void check_full(std::string_view whole, settings s) {
+    s.repertoire = longhand::repertoire::full;
+    const std::string_view text = affordable_full(whole, s);
+    block b;
+    require(longhand::render_rows(text, s, b) == longhand::render_status::ok);
+    const longhand::reference::full_rendered expected = longhand::reference::render_full(text, s);
+    require(expected.status == longhand::render_status::ok && b.missing() == expected.missing);
+    for (int r = 0; r < longhand::row_count; ++r) require(b.row(r) == expected.rows[r]);
+}
+
 bool allowed(char c) {
     return c == ' ' || c == '_' || std::string_view("'(),-./<>X\\`o|").find(c) != std::string_view::npos;
 }
@@ -101,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(longhand::reference::render_rows(whole, s).status == longhand::render_status::invalid_settings);
         return 0;
     }
+    check_full(whole, s);
     const std::string_view text = affordable(whole, s);
 
     const rows6 rows = render(text, s);

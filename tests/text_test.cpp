@@ -123,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         hand_case{"e", e_alone, U""},
         hand_case{"\u00E9", {"", "  '", " _", "(/_", "", ""}, U""},
         hand_case{"e\u0301", {"", "  '", " _", "(/_", "", ""}, U""},
+        // A digit between letters: it takes no join and leaves none, so the
+        // second a is entered on its base row, unjoined.
+        hand_case{"a1a", {"    /|", "     |", " __. |  __.", "(_/| | (_/|_", "", ""}, U""},
+        // After o, which leaves on row 2, the raised e takes the join and its
+        // acute sits where the base e's does, two columns into the glyph.
+        hand_case{"o\u00E9", {"", "      '", " _____", "(_) (/_", "", ""}, U""},
+        hand_case{"oe\u0301", {"", "      '", " _____", "(_) (/_", "", ""}, U""},
+        // A capital's mark goes on its top row, right of the cap stroke.
+        hand_case{"\u00C9", {"   __ '", "  /  `", " /--", "(___,", "", ""}, U""},
+        hand_case{"E\u0301", {"   __ '", "  /  `", " /--", "(___,", "", ""}, U""},
         // A mark after a space follows no glyph.
         hand_case{" \u0301e", {"", "", "    _", "   (/_", "", ""}, U"\u0301"},
         hand_case{"\xE2\x82" "e", e_alone, U"\uFFFD"},  // a truncated sequence does not swallow the e
