@@ -147,13 +147,11 @@ void put(engine::line& st, const pen& p) noexcept {
     return true;
 }
 
-// Draws one glyph that draws in `drawn` rows: the loops over its rows are
-// unrolled for each count, so that one branch on the count, not a loop exit
-// per loop, is all that varies from glyph to glyph.
-template <int drawn>
-[[gnu::always_inline]] inline bool place_rows(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+// Draws one glyph.
+[[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
     block& b = st.rows;
     auto& sizes = access::size(b);
+    const int drawn = g.count;
     const std::int64_t gap = p.pending_gap;
     std::int64_t origin;
     if (p.first_glyph) [[unlikely]] {
@@ -184,10 +182,9 @@ template <int drawn>
         const std::size_t size = sizes[i];
         const std::uint64_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
         // An open stroke is carried on, but pending_gap + 2 columns stay blank.
-        // Masked, not branched on: whether a row is open follows no pattern.
         const std::int64_t carried = std::clamp<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), 0,
                                                               max_stroke_extension);
-        const std::size_t ext = static_cast<std::size_t>(carried) & (std::size_t{0} - ((open >> i) & 1u));
+        const std::size_t ext = (open >> i) & 1u ? static_cast<std::size_t>(carried) : 0;
         char* at;
         if (roomy) [[likely]] {
             at = access::data(b)[i].get() + size;
@@ -207,18 +204,6 @@ template <int drawn>
     p.prev_exit_row = g.exit_row;
     p.pending_gap = 0;
     return true;
-}
-
-[[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
-    switch (g.count) {
-        case 1: return place_rows<1>(st, p, g);
-        case 2: return place_rows<2>(st, p, g);
-        case 3: return place_rows<3>(st, p, g);
-        case 4: return place_rows<4>(st, p, g);
-        case 5: return place_rows<5>(st, p, g);
-        case 6: return place_rows<6>(st, p, g);
-        default: return place_rows<0>(st, p, g);
-    }
 }
 
 // A word gap: the tail, then word_gap columns owed.
@@ -300,9 +285,8 @@ bool feed_program(line& st, std::string_view text) noexcept {
     bool ok = true;
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte) & 0x7F;
-        // A table of the two maps, not a branch: the variant follows the text.
-        const char_map* const maps[2] = {&char_map_base, &char_map_raised};
-        const std::int16_t code = (*maps[p.prev_exit_row == 2])[c];
+        const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
+        const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
             ok = place_glyph(st, p, placed_table[code]);
         } else if (code == code_space) {
