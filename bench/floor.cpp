@@ -1,31 +1,29 @@
 // The floor: copies longhand's own output from standard input to standard
-// output with one write call per row, which is all the output contract costs.
+// output in writes of 64 KiB, as longhand writes it. What longhand takes
+// beyond this is the cost of rendering; this much is the cost of the output.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <vector>
 
 int main() {
-    std::vector<char> buf(1 << 20);
-    std::size_t have = 0;
+    std::vector<char> buf(64 * 1024);
     for (;;) {
-        const std::size_t got = std::fread(buf.data() + have, 1, buf.size() - have, stdin);
-        have += got;
-        std::size_t start = 0;
-        while (const void* nl = std::memchr(buf.data() + start, '\n', have - start)) {
-            const std::size_t end = static_cast<const char*>(nl) - buf.data() + 1;
-            for (std::size_t at = start; at < end;) {
-                const ssize_t w = write(STDOUT_FILENO, buf.data() + at, end - at);
-                if (w <= 0) return 1;
-                at += static_cast<std::size_t>(w);
-            }
-            start = end;
+        // Fill the buffer, so that every write but the last is a whole one.
+        std::size_t have = 0;
+        while (have < buf.size()) {
+            const ssize_t got = read(STDIN_FILENO, buf.data() + have, buf.size() - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return 1;
+            if (got == 0) break;
+            have += static_cast<std::size_t>(got);
         }
-        std::memmove(buf.data(), buf.data() + start, have - start);
-        have -= start;
-        if (got == 0) break;
-        if (have == buf.size()) buf.resize(buf.size() * 2);
+        for (std::size_t at = 0; at < have;) {
+            const ssize_t w = write(STDOUT_FILENO, buf.data() + at, have - at);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return 1;
+            at += static_cast<std::size_t>(w);
+        }
+        if (have < buf.size()) return 0;
     }
-    return 0;
 }

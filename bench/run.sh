@@ -29,8 +29,9 @@ mb_per_s() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.1f", b / s / 1e6 }';
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1; lh_kib=$2
-set -- $(measure "$runs" "$output" /dev/null "$b/bench/bench_floor"); fl_s=$1; fl_kib=$2
+# The floor is longhand's output itself copied to the same destination in
+# writes of 64 KiB, as longhand writes it, measured beside it in this run.
+sink=$b/sink.txt
 set -- $(measure 300 /dev/null /dev/null "$b/longhand" Hello); st_s=$1; st_kib=$2
 set -- $(measure 300 /dev/null /dev/null "$shared/longhand" Hello); sh_s=$1; sh_kib=$2
 set -- $(measure 300 /dev/null /dev/null /bin/true); tr_s=$1; tr_kib=$2
@@ -40,9 +41,20 @@ echo "corpus: $bytes bytes of text in $(wc -l < "$corpus") lines; output $(wc -c
 echo
 echo "| run | median time | throughput | peak memory | ratio |"
 echo "|---|---|---|---|---|"
-echo "| longhand < corpus | ${lh_s} s | $(mb_per_s "$lh_s") MB/s | $(mib "$lh_kib") MiB | $(ratio "$lh_s" "$fl_s") x floor |"
-echo "| floor: output copied, one write per row | ${fl_s} s | $(mb_per_s "$fl_s") MB/s | $(mib "$fl_kib") MiB | 1.00 |"
+for dest in /dev/null file pipe; do
+  case $dest in
+    file) to=$sink; name="a file" ;;
+    pipe) to=pipe; name="a pipe" ;;
+    *) to=$dest; name=$dest ;;
+  esac
+  set -- $(measure "$runs" "$corpus" "$to" "$b/longhand"); lh_s=$1; lh_kib=$2
+  set -- $(measure "$runs" "$output" "$to" "$b/bench/bench_floor"); fl_s=$1; fl_kib=$2
+  echo "| longhand < corpus > $name | ${lh_s} s | $(mb_per_s "$lh_s") MB/s | $(mib "$lh_kib") MiB | $(ratio "$lh_s" "$fl_s") x floor |"
+  echo "| floor: the output copied to $name in 64 KiB writes | ${fl_s} s | $(mb_per_s "$fl_s") MB/s | $(mib "$fl_kib") MiB | 1.00 |"
+done
+rm -f "$sink"
 if [ "${LONGHAND_BENCH_FIGLET:-0}" = 1 ] && command -v figlet > /dev/null; then
+  set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1
   set -- $(measure "$runs" "$corpus" /dev/null figlet -f script -w 100000); fg_s=$1; fg_kib=$2
   echo "| figlet -f script -w 100000 < corpus | ${fg_s} s | $(mb_per_s "$fg_s") MB/s | $(mib "$fg_kib") MiB | longhand is $(ratio "$fg_s" "$lh_s") x faster |"
 else

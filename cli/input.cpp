@@ -1,43 +1,73 @@
 #include "cli/input.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace longhand::cli {
 namespace {
 
-enum class read_status { chunk, end, error };
+constexpr std::size_t input_capacity = 64 * 1024;
+static_assert(input_capacity > max_chunk);
 
-// fgets cannot say how many bytes it stored when the line holds a NUL, so the
-// buffer is pre-filled with a non-NUL byte: the last NUL is then the terminator.
-read_status read_chunk(std::FILE* in, std::array<char, max_chunk + 2>& buf, std::size_t& len) {
-    constexpr int size = max_chunk + 1;
-    std::memset(buf.data(), '\n', size);
-    if (std::fgets(buf.data(), size, in) == nullptr) {
-        return std::ferror(in) ? read_status::error : read_status::end;
-    }
-    len = max_chunk;
-    while (buf[len] != '\0') --len;
-    return read_status::chunk;
+// The rows of one chunk into the output, or why not.
+result draw_chunk(std::string_view chunk, const settings& s, block& scratch, output_buffer& out) noexcept {
+    // The argument scan admits no bad setting, so a failure is memory.
+    if (render_rows(chunk, s, scratch) != render_status::ok) return {status::out_of_memory, ENOMEM};
+    return out.append_block(scratch);
+}
+
+// The first failure: the rows before it are written first, unless writing
+// is what failed.
+result stop(const result& why, output_buffer& out) noexcept {
+    if (why.status == status::write_error) return why;
+    const result flushed = out.flush();
+    return flushed.status != status::ok ? flushed : why;
 }
 
 }  // namespace
 
-result render_input(std::FILE* in, const settings& s, lettering& scratch, write_fn writer) {
-    std::array<char, max_chunk + 2> message_buf;
-    std::size_t len = 0;
+result render_input(int in_fd, const settings& s, block& scratch, write_fn writer, read_fn reader) noexcept {
+    output_buffer out(STDOUT_FILENO, writer);
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[input_capacity]);
+    if (!out.ready() || !buf) return {status::out_of_memory, ENOMEM};
+    std::size_t start = 0;  // the bytes read and not yet drawn: buf[start, end)
+    std::size_t end = 0;
     for (;;) {
-        switch (read_chunk(in, message_buf, len)) {
-            case read_status::end:
-                return {};
-            case read_status::error:
-                return {status::read_error, errno};
-            case read_status::chunk:
-                break;
+        // Every whole chunk in the buffer: one that ends in a newline or has
+        // max_chunk bytes. A shorter tail waits for more input.
+        while (start < end) {
+            const std::string_view rest(buf.get() + start, end - start);
+            const std::size_t n = chunk_length(rest);
+            if (n == rest.size() && rest[n - 1] != '\n' && n < max_chunk) break;
+            if (const result r = draw_chunk(rest.substr(0, n), s, scratch, out); r.status != status::ok) {
+                return stop(r, out);
+            }
+            start += n;
         }
-        const result r = render_line({message_buf.data(), len}, s, scratch, writer);
-        if (r.status != status::ok) return r;
+        // The next read may wait: what is drawn goes out first.
+        if (const result r = out.flush(); r.status != status::ok) return r;
+        if (start != 0) {
+            std::memmove(buf.get(), buf.get() + start, end - start);
+            end -= start;
+            start = 0;
+        }
+        ssize_t got;
+        do {
+            got = reader(in_fd, buf.get() + end, input_capacity - end);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) return {status::read_error, errno};
+        if (got == 0) {
+            // The end of input: a last chunk without a newline.
+            if (end != 0) {
+                if (const result r = draw_chunk({buf.get(), end}, s, scratch, out); r.status != status::ok) {
+                    return stop(r, out);
+                }
+            }
+            return out.flush();
+        }
+        end += static_cast<std::size_t>(got);
     }
 }
 

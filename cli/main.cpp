@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include <unistd.h>
+
 #include "cli/args.hpp"
 #include "cli/input.hpp"
 
@@ -33,10 +35,14 @@ int run(const char* prog, int argc, char** argv) {
             break;
     }
 
-    longhand::lettering rows;  // kept across chunks so that their memory is reused
-    const longhand::cli::result r = args.kind == longhand::cli::scan_kind::message
-                                        ? longhand::cli::render_line(args.message, args.config, rows)
-                                        : longhand::cli::render_input(stdin, args.config, rows);
+    longhand::cli::result r;
+    if (args.kind == longhand::cli::scan_kind::message) {
+        longhand::lettering rows;
+        r = longhand::cli::render_line(args.message, args.config, rows);
+    } else {
+        longhand::block rows;  // kept across chunks so that their memory is reused
+        r = longhand::cli::render_input(STDIN_FILENO, args.config, rows);
+    }
     switch (r.status) {
         case longhand::cli::status::ok: return 0;
         case longhand::cli::status::out_of_memory: return out_of_memory(prog);

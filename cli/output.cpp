@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace longhand::cli {
 namespace {
@@ -21,6 +23,56 @@ result write_all(int fd, const char* data, std::size_t size, write_fn writer) no
         if (k == 0) return {status::write_error, EIO};  // would loop for ever
         data += k;
         size -= static_cast<std::size_t>(k);
+    }
+    return {};
+}
+
+output_buffer::output_buffer(int fd, write_fn writer, std::size_t capacity) noexcept
+    : data_(new (std::nothrow) char[capacity]), capacity_(capacity), fd_(fd), writer_(writer) {}
+
+result output_buffer::flush() noexcept {
+    if (failed_.status != status::ok) return failed_;
+    const std::size_t n = size_;
+    size_ = 0;
+    failed_ = write_all(fd_, data_.get(), n, writer_);
+    return failed_;
+}
+
+result output_buffer::append(std::string_view bytes) noexcept {
+    if (failed_.status != status::ok) return failed_;
+    while (bytes.size() > capacity_ - size_) {
+        // Filled to the end before each write, so that every write but the
+        // last is a whole buffer.
+        const std::size_t n = capacity_ - size_;
+        std::memcpy(data_.get() + size_, bytes.data(), n);
+        size_ = capacity_;
+        bytes.remove_prefix(n);
+        if (const result r = flush(); r.status != status::ok) return r;
+    }
+    if (!bytes.empty()) std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+    return {};
+}
+
+result output_buffer::append_block(const block& rows) noexcept {
+    if (failed_.status != status::ok) return failed_;
+    std::size_t total = row_count;
+    for (int r = 0; r < row_count; ++r) total += rows.row(r).size();
+    if (total <= capacity_ - size_) {
+        // The usual case: the whole block fits, copied with no further check.
+        char* at = data_.get() + size_;
+        for (int r = 0; r < row_count; ++r) {
+            const std::string_view row = rows.row(r);
+            if (!row.empty()) std::memcpy(at, row.data(), row.size());
+            at += row.size();
+            *at++ = '\n';
+        }
+        size_ += total;
+        return {};
+    }
+    for (int r = 0; r < row_count; ++r) {
+        if (const result a = append(rows.row(r)); a.status != status::ok) return a;
+        if (const result a = append("\n"); a.status != status::ok) return a;
     }
     return {};
 }

@@ -25,9 +25,12 @@ constexpr std::uint64_t max_start_reserve = 64 * 1024;
 constexpr std::uint64_t max_row =
     std::min<std::uint64_t>(std::uint64_t{1} << 48, std::numeric_limits<std::size_t>::max() / 2);
 
+// Runs of up to this many bytes are written with one fixed-size move.
+constexpr std::size_t short_run = 32;
 // Every append asks for this much room past its end: fixed-size moves may write
-// up to max_glyph_row bytes past a row's new end.
-constexpr std::uint64_t slack = max_glyph_row;
+// up to short_run bytes past a row's new end.
+constexpr std::uint64_t slack = short_run;
+static_assert(short_run >= max_glyph_row);
 
 using access = block_access;
 
@@ -81,32 +84,134 @@ char* room(engine::line& st, int r, std::uint64_t n) noexcept {
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
 
-constexpr std::array<char, max_glyph_row> run_of(char c) {
-    std::array<char, max_glyph_row> a{};
+constexpr std::array<char, short_run> run_of(char c) {
+    std::array<char, short_run> a{};
     a.fill(c);
     return a;
 }
-constexpr std::array<char, max_glyph_row> underscores = run_of('_');
-constexpr std::array<char, max_glyph_row> spaces = run_of(' ');
+constexpr std::array<char, short_run> underscores = run_of('_');
+constexpr std::array<char, short_run> spaces = run_of(' ');
 
-// Writes n copies of c at `at`; a short run is one fixed-size move, which may
-// write up to max_glyph_row - 1 bytes past its end, inside the row's slack.
-char* fill(char* at, char c, std::size_t n) noexcept {
-    if (n <= max_glyph_row) {
-        std::memcpy(at, (c == '_' ? underscores : spaces).data(), max_glyph_row);
-    } else {
-        std::memset(at, c, n);
+// Writes n copies of the run's byte at `at`, in fixed-size moves of short_run
+// bytes that may write up to short_run - 1 bytes past its end, inside the
+// row's slack; a loop of moves, not a call, for the longer runs.
+[[gnu::always_inline]] inline char* fill(char* at, const std::array<char, short_run>& run, std::size_t n) noexcept {
+    char* const end = at + n;
+    std::memcpy(at, run.data(), short_run);
+    if (n > short_run) [[unlikely]] {
+        for (char* p = at + short_run; p < end; p += short_run) std::memcpy(p, run.data(), short_run);
     }
-    return at + n;
+    return end;
 }
 
-bool append_tail(engine::line& st, std::int64_t n) noexcept {
-    if (st.prev_exit_row < 0 || n <= 0) return true;
-    const int r = st.prev_exit_row;
+// The smallest capacity of the six rows less the slack: every row has room up
+// to this column. Capacities only grow while a text is drawn, so an old value
+// is never too large.
+std::uint64_t common_room(const block& b) noexcept {
+    const auto& capacity = access::capacity(const_cast<block&>(b));
+    std::size_t least = capacity[0];
+    for (int r = 1; r < row_count; ++r) least = std::min(least, capacity[r]);
+    return least > slack ? least - slack : 0;
+}
+
+// The glyph state of a line, held in registers while a text is fed: row bytes
+// written through char pointers may alias the line's fields, which would
+// otherwise be reloaded after every write.
+struct pen {
+    unsigned stroke_open;
+    int prev_exit_row;
+    std::int64_t pending_gap;
+    bool first_glyph;
+    // A column every row has room up to; 0 when unknown.
+    std::uint64_t room_end;
+};
+
+pen take(const engine::line& st) noexcept {
+    return {st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph, 0};
+}
+
+void put(engine::line& st, const pen& p) noexcept {
+    st.stroke_open = p.stroke_open;
+    st.prev_exit_row = p.prev_exit_row;
+    st.pending_gap = p.pending_gap;
+    st.first_glyph = p.first_glyph;
+}
+
+// n more `_` on the open stroke of the last glyph.
+[[gnu::always_inline]] inline bool add_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
+    if (p.prev_exit_row < 0 || n <= 0) return true;
+    const int r = p.prev_exit_row;
     char* at = room(st, r, count(n));
     if (at == nullptr) return false;
-    fill(at, '_', static_cast<std::size_t>(n));
+    fill(at, underscores, static_cast<std::size_t>(n));
     access::size(st.rows)[r] += static_cast<std::size_t>(n);
+    return true;
+}
+
+// Draws one glyph.
+[[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+    block& b = st.rows;
+    auto& sizes = access::size(b);
+    const int drawn = g.count;
+    const std::int64_t gap = p.pending_gap;
+    std::int64_t origin;
+    if (p.first_glyph) [[unlikely]] {
+        // Every row is still empty: only the owed word gaps move the glyph.
+        p.first_glyph = false;
+        origin = gap;
+    } else {
+        // Just past the longest of the rows the glyph draws in; rows it leaves
+        // empty do not hold it back.
+        std::int64_t m = origin_floor;
+        for (int k = 0; k < drawn; ++k) {
+            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
+        }
+        origin = m + gap + st.s.letter_spacing;
+    }
+
+    // Every drawn row ends at most max_glyph_row columns past the origin (past
+    // column 0 for the first glyph, whose indents may reach left of it), so one
+    // check usually shows that no row needs to grow.
+    const bool roomy = static_cast<std::uint64_t>(std::max<std::int64_t>(origin, 0)) + max_glyph_row <= p.room_end;
+
+    // The one row, if any, where the previous exit meets this glyph's entry.
+    const int join_row = p.prev_exit_row == g.entry_row ? g.entry_row : -1;
+    const unsigned open = p.stroke_open;
+    for (int k = 0; k < drawn; ++k) {
+        const drawn_row& d = g.rows[k];
+        const int i = d.row;
+        const std::size_t size = sizes[i];
+        const std::uint64_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
+        // An open stroke is carried on, but pending_gap + 2 columns stay blank.
+        const std::int64_t carried = std::clamp<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), 0,
+                                                              max_stroke_extension);
+        const std::size_t ext = (open >> i) & 1u ? static_cast<std::size_t>(carried) : 0;
+        char* at;
+        if (roomy) [[likely]] {
+            at = access::data(b)[i].get() + size;
+        } else {
+            at = room(st, i, n + d.size);
+            if (at == nullptr) return false;
+        }
+        // room() has checked that n fits in size_t. The extension is one
+        // fixed-size move that the fill after it overwrites past its end.
+        std::memcpy(at, underscores.data(), max_glyph_row);
+        at = fill(at + ext, i == join_row ? underscores : spaces, static_cast<std::size_t>(n) - ext);
+        std::memcpy(at, d.text, max_glyph_row);
+        sizes[i] = size + static_cast<std::size_t>(n) + d.size;
+    }
+    if (!roomy) p.room_end = common_room(b);
+    p.stroke_open = (open & ~g.drawn) | g.opens;
+    p.prev_exit_row = g.exit_row;
+    p.pending_gap = 0;
+    return true;
+}
+
+// A word gap: the tail, then word_gap columns owed.
+[[gnu::always_inline]] inline bool add_space(engine::line& st, pen& p) noexcept {
+    if (!add_tail(st, p, st.s.tail_length)) return false;
+    p.pending_gap += word_gap;
+    p.prev_exit_row = -1;
     return true;
 }
 
@@ -148,68 +253,26 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
 }
 
 bool place(line& st, const placed_glyph& g) noexcept {
-    // Locals, not fields: the row bytes written below may alias any memory, so
-    // the compiler would reload fields after every write.
-    block& b = st.rows;
-    auto& sizes = access::size(b);
-    const int drawn = g.count;
-    const std::int64_t gap = st.pending_gap;
-    std::int64_t origin;
-    if (st.first_glyph) {
-        // Every row is still empty: only the owed word gaps move the glyph.
-        st.first_glyph = false;
-        origin = gap;
-    } else {
-        // Just past the longest of the rows the glyph draws in; rows it leaves
-        // empty do not hold it back.
-        std::int64_t m = origin_floor;
-        for (int k = 0; k < drawn; ++k) {
-            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
-        }
-        origin = m + gap + st.s.letter_spacing;
-    }
-
-    // The one row, if any, where the previous exit meets this glyph's entry.
-    const int join_row = st.prev_exit_row == g.entry_row ? g.entry_row : -1;
-    const unsigned open = st.stroke_open;
-    for (int k = 0; k < drawn; ++k) {
-        const drawn_row& d = g.rows[k];
-        const int i = d.row;
-        const std::size_t size = sizes[i];
-        const std::uint64_t n = count(origin + d.indent - static_cast<std::int64_t>(size));
-        std::uint64_t ext = 0;
-        if (open & (1u << i)) {
-            // An open stroke is carried on, but pending_gap + 2 columns stay blank.
-            ext = count(std::min<std::int64_t>(static_cast<std::int64_t>(n) - (gap + 2), max_stroke_extension));
-        }
-        char* at = room(st, i, n + d.size);
-        if (at == nullptr) return false;
-        // room() has checked that n fits in size_t.
-        at = fill(at, '_', static_cast<std::size_t>(ext));
-        at = fill(at, i == join_row ? '_' : ' ', static_cast<std::size_t>(n - ext));
-        std::memcpy(at, d.text, max_glyph_row);
-        sizes[i] = size + static_cast<std::size_t>(n) + d.size;
-    }
-    st.stroke_open = (open & ~g.drawn) | g.opens;
-    st.prev_exit_row = g.exit_row;
-    st.pending_gap = 0;
-    return true;
+    pen p = take(st);
+    const bool ok = place_glyph(st, p, g);
+    put(st, p);
+    return ok;
 }
 
 bool underline(line& st) noexcept {
     // The exit row stays, so the next small letter keeps its variant.
-    return append_tail(st, 1);
+    return add_tail(st, take(st), 1);
 }
 
 bool space(line& st) noexcept {
-    if (!append_tail(st, st.s.tail_length)) return false;
-    st.pending_gap += word_gap;
-    st.prev_exit_row = -1;
-    return true;
+    pen p = take(st);
+    const bool ok = add_space(st, p);
+    put(st, p);
+    return ok;
 }
 
 bool finish(line& st) noexcept {
-    if (!append_tail(st, st.s.tail_length)) return false;
+    if (!add_tail(st, take(st), st.s.tail_length)) return false;
     if (total(st.rows) > st.limit) {
         st.failure = render_status::too_large;
         return false;
@@ -218,23 +281,28 @@ bool finish(line& st) noexcept {
 }
 
 bool feed_program(line& st, std::string_view text) noexcept {
+    pen p = take(st);
+    p.room_end = common_room(st.rows);
+    bool ok = true;
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte) & 0x7F;
-        const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
+        const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
-        if (code >= 0) {
-            if (!place(st, placed_table[code])) return false;
-        } else if (code == code_underline) {
-            if (!underline(st)) return false;
+        if (code >= 0) [[likely]] {
+            ok = place_glyph(st, p, placed_table[code]);
         } else if (code == code_space) {
-            if (!space(st)) return false;
+            ok = add_space(st, p);
+        } else if (code == code_underline) {
+            ok = add_tail(st, p, 1);
         } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
             // code_none and code_digit leave no trace but the report.
             st.failure = render_status::out_of_memory;
-            return false;
+            ok = false;
         }
+        if (!ok) [[unlikely]] break;
     }
-    return true;
+    put(st, p);
+    return ok;
 }
 
 bool feed(line& st, std::string_view text) noexcept {

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -150,17 +152,151 @@ TEST(input_faults, a_read_error_comes_after_the_chunks_read_before_it) {
     directory_fd = open("/", O_RDONLY);
     ASSERT_GE(directory_fd, 0);
     stream_fd = p[0];
-    std::FILE* in = fdopen(p[0], "r");
-    ASSERT_NE(in, nullptr);
     captured.clear();
-    lettering b;
-    const cli::result r = cli::render_input(in, settings{}, b, capture_then_break_input);
+    block b;
+    const cli::result r = cli::render_input(p[0], settings{}, b, capture_then_break_input);
     EXPECT_EQ(r.status, cli::status::read_error);
     EXPECT_EQ(r.error, EISDIR);
     EXPECT_EQ(captured, block_of("ab\n"));
-    std::fclose(in);
+    close(p[0]);
     close(p[1]);
     close(directory_fd);
+}
+
+// The input loop against a fake read(2) and write(2): the reads hand out the
+// input in pieces of a given size, with an EINTR before each; the writes take
+// at most a given number of bytes, and may fail once after some calls.
+struct fake_stream {
+    std::string input;
+    std::size_t at = 0;
+    std::size_t per_read = 1;
+    bool interrupt_next = true;
+    std::string written;
+    std::vector<std::size_t> write_sizes;  // every call
+    std::vector<std::size_t> taken;        // what each successful call took
+    std::size_t per_write = SIZE_MAX;
+    int fail_write_with = 0;
+    std::size_t fail_after_writes = 0;
+    // Bytes written when each read was called, to see what went out before it.
+    std::vector<std::size_t> written_at_read;
+};
+fake_stream stream;
+
+ssize_t fake_read(int fd, void* data, std::size_t size) {
+    EXPECT_EQ(fd, 0);
+    stream.written_at_read.push_back(stream.written.size());
+    if (stream.interrupt_next) {
+        stream.interrupt_next = false;
+        errno = EINTR;
+        return -1;
+    }
+    stream.interrupt_next = true;
+    const std::size_t n = std::min({size, stream.per_read, stream.input.size() - stream.at});
+    std::memcpy(data, stream.input.data() + stream.at, n);
+    stream.at += n;
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t fake_write(int fd, const void* data, std::size_t size) {
+    EXPECT_EQ(fd, 1);
+    stream.write_sizes.push_back(size);
+    if (stream.fail_write_with != 0 && stream.write_sizes.size() > stream.fail_after_writes) {
+        errno = stream.fail_write_with;
+        return -1;
+    }
+    if (stream.write_sizes.size() % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    const std::size_t n = std::min(size, stream.per_write);
+    stream.taken.push_back(n);
+    stream.written.append(static_cast<const char*>(data), n);
+    return static_cast<ssize_t>(n);
+}
+
+cli::result run_fake(const std::string& input, std::size_t per_read, std::size_t per_write = SIZE_MAX) {
+    stream = {};
+    stream.input = input;
+    stream.per_read = per_read;
+    stream.per_write = per_write;
+    block b;
+    return cli::render_input(0, settings{}, b, fake_write, fake_read);
+}
+
+// Input cut at every size of read gives the same blocks: chunks are cut from
+// the bytes, never from what one read returned.
+TEST(input_loop, reads_of_any_size_give_the_same_blocks) {
+    std::string input = std::string(600, 'a') + "\n" + std::string(254, 'o') + "\n\nab" +
+                        std::string("\0c\r\n", 4) + std::string(253, 'b') + "\ncd";
+    for (const std::size_t per_read : {std::size_t{1}, std::size_t{3}, std::size_t{253}, std::size_t{254},
+                                       std::size_t{255}, std::size_t{4096}, std::size_t{1} << 20}) {
+        const cli::result r = run_fake(input, per_read, 7);
+        EXPECT_EQ(r.status, cli::status::ok) << per_read;
+        EXPECT_EQ(stream.written, blocks_of_input(input, settings{})) << "reads of " << per_read;
+    }
+}
+
+// The chunks of `input` that are complete without more bytes: those ending
+// in a newline or of the greatest length.
+std::string whole_chunks(const std::string& input) {
+    std::string whole;
+    for (const std::string& chunk : reference::chunks_of(input)) {
+        if (chunk.back() == '\n' || chunk.size() == max_chunk) whole += chunk;
+    }
+    return whole;
+}
+
+// Each line's block is written before the next read, which may wait for the
+// user: the line's rows are out when the program asks for more.
+TEST(input_loop, every_block_is_written_before_the_next_read) {
+    const std::string input = "ab\ncd\n" + std::string(300, 'o') + "\nlast";
+    run_fake(input, 1);
+    std::size_t lines_read = 0;
+    std::string sent;
+    for (std::size_t k = 0; k < stream.written_at_read.size(); ++k) {
+        // Reads alternate EINTR and one byte; before the read of byte j, the
+        // blocks of every chunk that ended before it are out.
+        const std::size_t bytes_before = k / 2;
+        const std::string expected = blocks_of_input(whole_chunks(input.substr(0, bytes_before)), {});
+        ASSERT_EQ(stream.written_at_read[k], expected.size()) << "read " << k;
+        lines_read = bytes_before;
+    }
+    EXPECT_EQ(lines_read, input.size());
+    EXPECT_EQ(stream.written, blocks_of_input(input, settings{}));
+}
+
+// With input at hand the rows go out in whole buffers, not a write per block.
+TEST(input_loop, rows_go_out_in_large_writes) {
+    std::string input;
+    while (input.size() < 60000) input += "The quick brown fox jumps over the lazy dog.\n";
+    const cli::result r = run_fake(input, 1 << 20);
+    ASSERT_EQ(r.status, cli::status::ok);
+    const std::string expected = blocks_of_input(input, settings{});
+    EXPECT_EQ(stream.written, expected);
+    // Whole buffers, then the rest before the read that finds the end.
+    const std::size_t capacity = cli::output_buffer::default_capacity;
+    ASSERT_EQ(stream.taken.size(), expected.size() / capacity + 1);
+    for (std::size_t k = 0; k + 1 < stream.taken.size(); ++k) EXPECT_EQ(stream.taken[k], capacity) << k;
+    EXPECT_EQ(stream.taken.back(), expected.size() % capacity);
+}
+
+// A write error stops everything: it is reported once, nothing is written
+// after it and no more input is read.
+TEST(input_loop, a_write_error_stops_reading_and_writing) {
+    std::string input;
+    while (input.size() < 200000) input += "many lines of text\n";
+    stream = {};
+    stream.input = input;
+    stream.per_read = 1 << 20;
+    stream.fail_write_with = ENOSPC;
+    stream.fail_after_writes = 2;  // the first buffer goes out, after one EINTR
+    block b;
+    const cli::result r = cli::render_input(0, settings{}, b, fake_write, fake_read);
+    EXPECT_EQ(r.status, cli::status::write_error);
+    EXPECT_EQ(r.error, ENOSPC);
+    EXPECT_EQ(stream.write_sizes.size(), 3u);
+    EXPECT_EQ(stream.written, blocks_of_input(input, settings{}).substr(0, cli::output_buffer::default_capacity));
+    EXPECT_LT(stream.at, input.size());
 }
 
 // Input of any size streams through in constant memory.

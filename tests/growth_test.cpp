@@ -1,0 +1,108 @@
+// Rows and letterings grow geometrically, so that rendering a text takes a
+// number of allocations logarithmic in its length, and time linear in it.
+// Counted, not timed: this binary replaces the array allocation functions
+// with counting ones, so it is kept apart from the other tests.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <longhand/render.hpp>
+
+#include "tests/reference.hpp"
+
+namespace {
+// Only while a test counts; gtest's own allocations do not touch it.
+bool counting = false;
+std::size_t array_allocations = 0;
+
+void* allocate(std::size_t size) noexcept {
+    if (counting) ++array_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+// The library allocates its rows with new (std::nothrow) char[].
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace longhand::test {
+namespace {
+
+// A text that draws in every row: capitals, ascenders, descenders, marks.
+std::string text_of(std::size_t size) {
+    const std::string piece = "Jagged fox, quickly jumps by the Big Zebra! ";
+    std::string s;
+    while (s.size() < size) s += piece;
+    s.resize(size);
+    return s;
+}
+
+template <typename Render>
+std::size_t allocations(Render render) {
+    array_allocations = 0;
+    counting = true;
+    render();
+    counting = false;
+    return array_allocations;
+}
+
+// From 1 KiB to 4 MiB of text (rows of up to about 30 MB), every quadrupling
+// of the length adds at most two doublings per row: 12 allocations for the
+// six rows, and the same again for the lettering that gathers them. Growth by
+// a fixed amount would add more allocations at every step than the one before.
+TEST(growth, allocations_stay_logarithmic_in_the_length_of_a_message) {
+    std::size_t before = 0;
+    for (std::size_t size = 1024; size <= (std::size_t{4} << 20); size *= 4) {
+        const std::string text = text_of(size);
+        block b;
+        const std::size_t rows = allocations([&] { ASSERT_EQ(render_rows(text, settings{}, b), render_status::ok); });
+        if (size <= 4096) {
+            const reference::rendered want = reference::render_rows(text, settings{});
+            for (int r = 0; r < row_count; ++r) ASSERT_EQ(b.row(r), want.rows[r]) << size;
+        }
+        if (before != 0) {
+            EXPECT_LE(rows, before + 2 * row_count) << "a text of " << size << " bytes";
+        }
+        before = rows;
+    }
+}
+
+TEST(growth, a_lettering_grows_by_doubling_too) {
+    std::size_t before = 0;
+    for (std::size_t size = 1024; size <= (std::size_t{4} << 20); size *= 4) {
+        const std::string text = text_of(size);
+        lettering l;
+        const std::size_t all =
+            allocations([&] { ASSERT_EQ(render_text(text, settings{}, layout::message, l), render_status::ok); });
+        ASSERT_EQ(l.text().size(), reference::block_of(text, settings{}).size()) << size;
+        // Six rows and the lettering's buffer, each doubling.
+        if (before != 0) {
+            EXPECT_LE(all, before + 2 * (row_count + 1)) << "a text of " << size << " bytes";
+        }
+        before = all;
+    }
+}
+
+// A reused block stops allocating: the memory of the longest text is kept.
+TEST(growth, a_reused_block_allocates_nothing_for_shorter_texts) {
+    block b;
+    ASSERT_EQ(render_rows(text_of(100000), settings{}, b), render_status::ok);
+    const std::size_t n = allocations([&] {
+        for (std::size_t size = 1; size < 100000; size = size * 3 + 1) {
+            ASSERT_EQ(render_rows(text_of(size), settings{}, b), render_status::ok);
+        }
+    });
+    EXPECT_EQ(n, 0u);
+}
+
+}  // namespace
+}  // namespace longhand::test
