@@ -1,9 +1,6 @@
 #!/bin/sh
 # Benchmarks longhand as a whole process and its renderer core alone, and
 # prints a table. Usage: bench/run.sh   (RUNS=n sets the runs per figure)
-#
-# A comparison with figlet's script font runs only when figlet is installed
-# and LONGHAND_BENCH_FIGLET=1 is set; this script never installs it.
 set -eu
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
@@ -53,13 +50,6 @@ for dest in /dev/null file pipe; do
   echo "| floor: the output copied to $name in 64 KiB writes | ${fl_s} s | $(mb_per_s "$fl_s") MB/s | $(mib "$fl_kib") MiB | 1.00 |"
 done
 rm -f "$sink"
-if [ "${LONGHAND_BENCH_FIGLET:-0}" = 1 ] && command -v figlet > /dev/null; then
-  set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1
-  set -- $(measure "$runs" "$corpus" /dev/null figlet -f script -w 100000); fg_s=$1; fg_kib=$2
-  echo "| figlet -f script -w 100000 < corpus | ${fg_s} s | $(mb_per_s "$fg_s") MB/s | $(mib "$fg_kib") MiB | longhand is $(ratio "$fg_s" "$lh_s") x faster |"
-else
-  echo "| figlet -f script | not run (set LONGHAND_BENCH_FIGLET=1 with figlet installed) | | | |"
-fi
 echo "| longhand Hello, C++ runtime linked in (plain build) | $(awk -v s="$st_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$st_kib") MiB | $(ratio "$st_s" "$tr_s") x /bin/true |"
 echo "| longhand Hello, shared C++ runtime (as in the packages) | $(awk -v s="$sh_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$sh_kib") MiB | $(ratio "$sh_s" "$tr_s") x /bin/true |"
 echo "| /bin/true | $(awk -v s="$tr_s" 'BEGIN { printf "%.3f", s * 1000 }') ms | | $(mib "$tr_kib") MiB | 1.00 |"
