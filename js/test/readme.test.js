@@ -1,10 +1,12 @@
-// The READMEs' JavaScript examples print what is shown with them.
+// The READMEs' JavaScript examples print what is shown with them, and the
+// package README says what a user of the package needs.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import { nativeMessage } from './native.js';
 import { PACKAGE, SOURCE } from './package.js';
@@ -36,4 +38,14 @@ test('the package README\'s example runs as an ES module and as CommonJS', () =>
   const [, esm, cjs] = /^(import .*?;)\s*\/\/ or: (.*)$/m.exec(code);
   assert.equal(run(code, 'example.mjs'), nativeMessage('Hello, world'));
   assert.equal(run(code.replace(esm, cjs), 'example.cjs'), nativeMessage('Hello, world'));
+});
+
+test('the package README links to the project, says how to install, and names every export and repertoire', async () => {
+  const readme = readFileSync(join(PACKAGE, 'README.md'), 'utf8');
+  const { repository } = JSON.parse(readFileSync(join(PACKAGE, 'package.json'), 'utf8'));
+  const home = repository.url.replace(/^git\+/, '').replace(/\.git$/, '');
+  assert.ok(readme.includes(`](${home})`), `a link to ${home}`);
+  assert.match(readme, /`npm install longhand`/);
+  const exports = Object.keys(await import(pathToFileURL(join(PACKAGE, 'index.js')).href));
+  for (const name of [...exports, "'full'", "'program'"]) assert.ok(readme.includes(`\`${name}`), name);
 });

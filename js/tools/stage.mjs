@@ -1,18 +1,21 @@
-// Stages the npm package in a build folder: the package's sources, the
-// project's licence, package.json with the project's version, and the
-// WebAssembly module embedded as a JavaScript module (raw DEFLATE, base64), so
-// that the package needs no separate file at run time and stays small.
+// Stages the npm package in a build folder: the package's sources minified
+// by esbuild (their readable form is in the repository), the project's
+// licence, package.json with the project's version, and the WebAssembly module
+// embedded as a JavaScript module (raw DEFLATE, base64), so that the package
+// needs no separate file at run time and stays small.
 //
-//   node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR
+//   node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR NODE_MODULES
+// NODE_MODULES holds the pinned devDependencies, esbuild among them.
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
 
 const source = join(dirname(fileURLToPath(import.meta.url)), '..');
-const [wasm, version, licence, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR');
+const [wasm, version, licence, out, modules] = process.argv.slice(2);
+if (!modules) {
+  console.error('usage: node tools/stage.mjs MODULE.wasm VERSION LICENSE OUTPUT_DIR NODE_MODULES');
   process.exit(2);
 }
 const fail = (message) => {
@@ -30,8 +33,13 @@ if (imports.length !== 0) {
 // Afresh, so that a file no longer in the package does not linger.
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
-for (const file of ['index.js', 'index.cjs', 'index.d.ts', 'inflate.js', 'README.md']) {
-  copyFileSync(join(source, file), join(out, file));
+for (const file of ['index.d.ts', 'README.md']) copyFileSync(join(source, file), join(out, file));
+// Only whitespace, comments and local names go: the modules keep their
+// format, their imports and exports, and their syntax.
+const { transformSync } = createRequire(join(modules, 'noop.js'))('esbuild');
+for (const file of ['index.js', 'index.cjs', 'inflate.js']) {
+  const { code } = transformSync(readFileSync(join(source, file), 'utf8'), { minify: true, loader: 'js', sourcefile: file });
+  writeFileSync(join(out, file), code);
 }
 copyFileSync(licence, join(out, 'LICENSE'));
 
