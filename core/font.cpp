@@ -1573,10 +1573,16 @@ constexpr std::array<placed_glyph, n> place_all(const std::array<glyph, n>& t) {
 // it, or (the horn) at the top right of its body.
 enum class mark_place : std::uint8_t { above, below, hook, horn };
 
+// One or two characters each, held in place rather than as views: the table
+// is a third of the size.
 struct mark_form {
-    std::string_view text;
-    std::string_view capital_text;  // on a capital, beside its top stroke
+    char small[3];
+    char capital[3];  // on a capital, beside its top stroke
     mark_place place;
+    constexpr std::string_view text(bool on_capital) const {
+        const char* t = on_capital ? capital : small;
+        return {t, t[1] == 0 ? 1u : 2u};
+    }
 };
 
 constexpr std::array<mark_form, 17> mark_forms{{
@@ -1603,7 +1609,7 @@ constexpr bool mark_char(char c) { return std::string_view("'`^.\"~ov-u?,(").fin
 
 constexpr bool marks_well_formed() {
     for (const mark_form& f : mark_forms) {
-        for (const std::string_view s : {f.text, f.capital_text}) {
+        for (const std::string_view s : {f.text(false), f.text(true)}) {
             if (s.empty() || s.size() > 2) return false;
             for (const char c : s) {
                 if (!mark_char(c)) return false;
@@ -1764,7 +1770,49 @@ constexpr std::array<mark_anchor, full_glyph_count> anchor_all(const std::array<
     return out;
 }
 
-constinit const std::array<mark_anchor, full_glyph_count> anchors = anchor_all(full);
+// The anchors as stored: every field fits in four bits, so that a glyph's
+// takes five bytes rather than eight.
+struct stored_anchor {
+    std::int8_t above_row : 4;
+    std::uint8_t above_col : 4;  // up to 8, where a mark cannot go
+    std::int8_t below_row : 4;
+    std::int8_t below_col : 4;
+    std::int8_t hook_col : 4;
+    std::int8_t horn_row : 4;
+    std::int8_t horn_col : 4;
+    bool stacks : 1;
+    bool capital : 1;
+    std::uint8_t caron_col : 4;
+};
+
+constexpr std::array<stored_anchor, full_glyph_count> store_all(const std::array<mark_anchor, full_glyph_count>& in) {
+    std::array<stored_anchor, full_glyph_count> out{};
+    for (int k = 0; k < full_glyph_count; ++k) {
+        const mark_anchor& a = in[k];
+        out[k] = {a.above_row, static_cast<std::uint8_t>(a.above_col), a.below_row, a.below_col, a.hook_col, a.horn_row, a.horn_col,
+                  a.stacks, a.capital, a.caron_col};
+    }
+    return out;
+}
+
+constexpr std::array<mark_anchor, full_glyph_count> computed_anchors = anchor_all(full);
+
+constexpr bool stored_exactly() {
+    const auto stored = store_all(computed_anchors);
+    for (int k = 0; k < full_glyph_count; ++k) {
+        const mark_anchor& a = computed_anchors[k];
+        const stored_anchor& s = stored[k];
+        if (s.above_row != a.above_row || s.above_col != a.above_col || s.below_row != a.below_row ||
+            s.below_col != a.below_col || s.hook_col != a.hook_col || s.horn_row != a.horn_row ||
+            s.horn_col != a.horn_col || s.stacks != a.stacks || s.capital != a.capital || s.caron_col != a.caron_col) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(stored_exactly(), "an anchor outgrows its four bits");
+
+constinit const std::array<stored_anchor, full_glyph_count> anchors = store_all(computed_anchors);
 
 // The dotless forms that i and j take under a mark above.
 constexpr int dotless(int index) {
@@ -1851,13 +1899,13 @@ bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) 
     }
     if (any_above) index = dotless(index);
     out = full_table[index];
-    const mark_anchor& a = anchors[index];
+    const stored_anchor& a = anchors[index];
     int above = 0;       // marks drawn above so far
     int above_end = 0;   // column just past the last of them
     int below = 0;
     for (int m = 0; m < count; ++m) {
         const mark_form& f = mark_forms[static_cast<std::size_t>(marks[m])];
-        const std::string_view text = a.capital ? f.capital_text : f.text;
+        const std::string_view text = f.text(a.capital);
         int r = -1;
         int col = 0;
         switch (f.place) {
