@@ -25,8 +25,9 @@ using unicode::table_entries;
 
 // ---- The table, packed at compile time -------------------------------------
 //
-// A code point selects a page of 32 values; a value is 0 for a
-// character the table does not list, else its kind in the top two bits and an
+// A code point selects a page of 16 values (pages of 32 leave more slots
+// empty than the longer page index costs); a value is 0 for a character the
+// table does not list, else its kind in the top two bits and an
 // index below them: for a letter, its base (6 bits) and its sequence of
 // combining marks (8 bits); for a fold, where its text starts in the fold pool
 // and its length less one.
@@ -35,7 +36,7 @@ constexpr std::uint16_t kind_letter = 1u << 14;
 constexpr std::uint16_t kind_fold = 2u << 14;
 constexpr std::uint16_t kind_ignore = 3u << 14;
 constexpr std::uint16_t kind_bits = 3u << 14;
-constexpr int page_bits = 5;
+constexpr int page_bits = 4;
 constexpr int page_size = 1 << page_bits;
 
 // Pages exist only where the table has entries: below U+2400, the
@@ -90,7 +91,7 @@ constexpr counts sizes = count_all();
 struct packed {
     std::array<std::uint8_t, page_slots> page_of{};
     std::array<std::array<std::uint16_t, page_size>, sizes.pages> pages{};
-    std::array<char32_t, sizes.bases> bases{};
+    std::array<char16_t, sizes.bases> bases{};  // every base is below U+10000
     // Combining marks as offsets from U+0300 in order, 0xFF for none.
     std::array<std::array<std::uint8_t, 2>, sizes.sequences> sequences{};
     std::array<char, sizes.pool> pool{};
@@ -130,8 +131,9 @@ constexpr packed pack() {
         }
         std::uint16_t v = kind_ignore;
         if (e.kind == entry_kind::letter) {
-            std::size_t b = index_of(t.bases, bases, e.base);
-            if (b == bases) t.bases[bases++] = e.base;
+            const auto base = static_cast<char16_t>(e.base);
+            std::size_t b = index_of(t.bases, bases, base);
+            if (b == bases) t.bases[bases++] = base;
             std::array<std::uint8_t, 2> marks{no_mark, no_mark};
             for (std::size_t k = 0; k < 2; ++k) {
                 if (e.marks[k] != 0) marks[k] = static_cast<std::uint8_t>(e.marks[k] - unicode::first_combining);
