@@ -50,7 +50,7 @@ delete manifest.devDependencies;
 delete manifest.scripts;
 writeFileSync(join(out, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 
-const packed = deflateRawSync(bytes, { level: 9 }).toString('base64');
+const packed = deflateRawSync(bytes, { level: 9, memLevel: 9 }).toString('base64');
 writeFileSync(join(out, 'longhand-wasm.js'), `// Made from longhand.wasm by tools/stage.mjs.
 export const version = '${version}';
 export const size = ${bytes.length};
