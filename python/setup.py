@@ -38,7 +38,7 @@ def project_version():
 def core_files():
     """The core's sources and headers, relative to core_root."""
     names = []
-    for folder, suffixes in (("core", (".cpp", ".hpp")), ("core/include/longhand", (".hpp",))):
+    for folder, suffixes in (("core", (".cpp", ".hpp", ".inc")), ("core/include/longhand", (".hpp",))):
         for name in sorted(os.listdir(os.path.join(here, core_root, folder))):
             if name.endswith(suffixes):
                 names.append(folder + "/" + name)
@@ -74,7 +74,7 @@ extension = Extension(
     sources=sources,
     include_dirs=[core_root, os.path.join(core_root, "core", "include")],
     # A changed header rebuilds the extension from scratch.
-    depends=[os.path.join(core_root, n) for n in core_files() if n.endswith(".hpp")],
+    depends=[os.path.join(core_root, n) for n in core_files() if not n.endswith(".cpp")],
     define_macros=[
         ("Py_LIMITED_API", "0x03090000"),
         ("LONGHAND_PACKAGE_VERSION", '"%s"' % version),

@@ -20,6 +20,8 @@
 namespace longhand {
 namespace {
 
+using reference::utf8;
+
 struct prng {
     std::uint64_t state;
     std::uint64_t next() {
@@ -32,26 +34,6 @@ struct prng {
     template <typename T>
     const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
 };
-
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // Pieces of text, each a few bytes, by what the pipeline does with them.
 struct pieces {

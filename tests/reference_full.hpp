@@ -65,6 +65,27 @@ inline const std::vector<utf8_row>& utf8_rows() {
 }
 
 // Every code point of the text; ill-formed maximal subparts as invalid ones.
+// The UTF-8 form of a code point, for the tests to write texts with.
+inline std::string utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | c >> 18);
+        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
 inline std::vector<code_point> decode_utf8(std::string_view text) {
     std::vector<code_point> out;
     std::size_t at = 0;

@@ -21,6 +21,7 @@ namespace longhand {
 namespace {
 
 using rows6 = std::array<std::string, row_count>;
+using reference::utf8;
 
 constexpr settings full{1, 1, repertoire::full};
 
@@ -44,26 +45,6 @@ drawn render(std::string_view text, const settings& s = full) {
     const reference::full_rendered want = reference::render_full(text, s);
     EXPECT_EQ(got, (drawn{want.status, want.rows, want.missing})) << "the library and the reference differ";
     return got;
-}
-
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 bool empty(const rows6& rows) {

@@ -87,10 +87,10 @@ def test_long_texts_in_both_modes(program):
     rng = random.Random(3)
     # One argument may take up to 128 KiB.
     text = words(rng, 15000)[:120000]
-    assert ascii_bytes(longhand.render(text)) == program.message(text)
+    assert ascii_bytes(longhand.render(text, repertoire="program")) == program.message(text)
     assert ascii_bytes(longhand.render(text.encode(), letter_spacing=3, tail_length=5)) == program.message(text, 3, 5)
     lines = "\n".join(words(rng, rng.randrange(0, 80)) for _ in range(3000)) + "\n" + "y" * 100000
-    assert ascii_bytes(longhand.render_input(lines)) == program.input(lines)
+    assert ascii_bytes(longhand.render_input(lines, repertoire="program")) == program.input(lines)
     assert ascii_bytes(longhand.render_input(lines.encode(), letter_spacing=0, tail_length=9)) == program.input(
         lines, 0, 9)
 
