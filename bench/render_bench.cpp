@@ -45,9 +45,13 @@ const std::string ascii_line =
     repeat("Pack my box with five dozen liquor jugs! The quick brown fox jumps over the lazy dog. ", line_size);
 void full_ascii(benchmark::State& state) { render(state, ascii_line, full); }
 void program_ascii(benchmark::State& state) { render(state, ascii_line, {}); }
-void full_accented(benchmark::State& state) {
-    render(state, repeat("Le c\u0153ur d\u00E9\u00E7u mais l'\u00E2me plut\u00F4t na\u00EFve, Lou\u00FFs r\u00EAva de crapa\u00FCter en cano\u00EB au del\u00E0 des \u00EEles, pr\u00E8s du m\u00E4lstr\u00F6m o\u00F9 br\u00FBlent les nov\u00E6. ", line_size), full);
-}
+const std::string accented_line = repeat(
+    "Le c\u0153ur d\u00E9\u00E7u mais l'\u00E2me plut\u00F4t na\u00EFve, Lou\u00FFs r\u00EAva de crapa\u00FCter en cano\u00EB au del\u00E0 des \u00EEles, pr\u00E8s du m\u00E4lstr\u00F6m o\u00F9 br\u00FBlent les nov\u00E6. ",
+    line_size);
+void full_accented(benchmark::State& state) { render(state, accented_line, full); }
+// The same bytes in the program's repertoire, each byte by its low 7 bits:
+// what the full repertoire's decoding and accents are measured against.
+void program_accented(benchmark::State& state) { render(state, accented_line, {}); }
 void full_decomposed(benchmark::State& state) {
     render(state, repeat("Le coeur de\u0301c\u0327u mais l'a\u0302me plut\u00F4t nai\u0308ve, Vie\u0323\u0302t Nam, \u201Cd\u00E9j\u00E0 vu\u201D \u2014 ", line_size), full);
 }
@@ -61,6 +65,7 @@ BENCHMARK(spaces_with_long_tails);
 BENCHMARK(wide_spacing);
 BENCHMARK(program_ascii);
 BENCHMARK(full_ascii);
+BENCHMARK(program_accented);
 BENCHMARK(full_accented);
 BENCHMARK(full_decomposed);
 BENCHMARK_MAIN();
