@@ -280,12 +280,27 @@ bool finish(line& st) noexcept {
     return true;
 }
 
-bool feed_program(line& st, std::string_view text) noexcept {
+}  // namespace engine
+namespace {
+
+// The program's loop. For the full repertoire (`run`), it stops before the
+// first byte that repertoire draws otherwise: one past ASCII, one the
+// program's maps have no glyph for, or one followed by a combining mark; and
+// returns how many bytes it drew.
+template <bool run>
+std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
-    bool ok = true;
-    for (const char byte : text) {
-        const int c = static_cast<unsigned char>(byte) & 0x7F;
+    ok = true;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const int c = run ? bytes[i] : bytes[i] & 0x7F;
+        if constexpr (run) {
+            // Two-byte sequences from 0xCC start the combining marks.
+            if (c >= 0x80 || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+        }
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
@@ -294,6 +309,8 @@ bool feed_program(line& st, std::string_view text) noexcept {
             ok = add_space(st, p);
         } else if (code == code_underline) {
             ok = add_tail(st, p, 1);
+        } else if constexpr (run) {
+            break;
         } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
             // code_none and code_digit leave no trace but the report.
             st.failure = render_status::out_of_memory;
@@ -302,6 +319,21 @@ bool feed_program(line& st, std::string_view text) noexcept {
         if (!ok) [[unlikely]] break;
     }
     put(st, p);
+    return i;
+}
+
+}  // namespace
+namespace engine {
+
+bool feed_program(line& st, std::string_view text) noexcept {
+    bool ok;
+    program_loop<false>(st, text, ok);
+    return ok;
+}
+
+bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
+    bool ok;
+    used = program_loop<true>(st, text, ok);
     return ok;
 }
 

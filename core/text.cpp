@@ -379,6 +379,10 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        std::size_t used;
+        if (!feed_program_run(st, text.substr(i), used)) return false;
+        i += used;
+        if (i == n) break;
         const unsigned c = p[i];
         if (c >= 0x80) {
             if (!non_ascii(st, p, n, i)) return false;
