@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { REPO, native, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
+import { REPO, lettering, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
 
 function parseArgs(argv) {
   const options = { browser: 'chromium', out: join(REPO, 'doc') };
@@ -37,7 +37,7 @@ try {
   for (const shot of SHOTS) {
     const { page, context } = await openPage(site, site.httpUrl, shot);
     await typeInto(page, '#text', TEXT);
-    assert.deepEqual(await outputBytes(page), native(TEXT));
+    assert.deepEqual(await outputBytes(page), lettering(TEXT));
     await settled(page);
     if (shot.viewport.width >= 1000) await page.focus('#copy');
     else await page.evaluate(() => document.activeElement.blur());

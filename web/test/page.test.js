@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { commented, eachBrowser, native, openPage, outputBytes, pasteInto, settled, typeInto } from './harness.js';
+import { commented, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto } from './harness.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -22,7 +22,7 @@ eachBrowser((site) => {
     await page.select('#size', 'l');
     await settled(page);
     const plain = await outputBytes(page);
-    assert.deepEqual(plain, native(text, { spacing: 3, tail: 2 }));
+    assert.deepEqual(plain, lettering(text, { spacing: 3, tail: 2 }));
     await page.select('#comment', 'dash');
     await settled(page);
     const shown = await outputBytes(page);
@@ -54,7 +54,7 @@ eachBrowser((site) => {
     assert.equal(await fresh.value('#comment'), 'none');
     assert.equal(await fresh.value('#background'), 'auto');
     assert.equal(await fresh.value('#size'), 'm');
-    assert.deepEqual(await outputBytes(fresh), native('Edited', { spacing: 0, tail: 5 }));
+    assert.deepEqual(await outputBytes(fresh), lettering('Edited', { spacing: 0, tail: 5 }));
     await context.close();
   });
 
@@ -87,7 +87,7 @@ eachBrowser((site) => {
       await page.waitForFunction((t) => document.getElementById('text').value === t, expected.text);
       assert.deepEqual(await fields(), expected, `edited to ${hash}`);
       const settings = { spacing: Number(expected.spacing), tail: Number(expected.tail) };
-      const rows = native(expected.text, settings);
+      const rows = lettering(expected.text, settings);
       assert.deepEqual(await outputBytes(page), expected.comment === 'none' ? rows : commented(rows, expected.comment));
       // Opened afresh.
       const fresh = await context.newPage();
@@ -126,7 +126,7 @@ eachBrowser((site) => {
     await page.press('Control+a');
     await page.insertText(long);
     await settled(page);
-    assert.deepEqual(await outputBytes(page), native(long));
+    assert.deepEqual(await outputBytes(page), lettering(long));
     const note = '#link-message';
     assert.ok(await page.visible(note));
     assert.match(await page.text(note), /over the 8000 .* not updated/);
@@ -178,7 +178,7 @@ eachBrowser((site) => {
     const text = 'From the disk\nno server';
     await typeInto(page, '#text', text);
     await pasteInto(page, '#tail', '6');
-    assert.deepEqual(await outputBytes(page), native(text, { tail: 6 }));
+    assert.deepEqual(await outputBytes(page), lettering(text, { tail: 6 }));
     for (const button of ['#download', '#save-svg', '#save-png']) {
       const file = await page.download(() => page.click(button));
       assert.ok(file.bytes.length > 0, button);
@@ -194,7 +194,7 @@ eachBrowser((site) => {
     site.requests.length = 0;
     const { page, context, requested } = await openPage(site, site.httpUrl);
     await typeInto(page, '#text', 'Served');
-    assert.deepEqual(await outputBytes(page), native('Served'));
+    assert.deepEqual(await outputBytes(page), lettering('Served'));
     await page.download(() => page.click('#save-png'));
     await settled(page);
     assert.deepEqual(foreign(requested, site.httpUrl), []);
