@@ -236,6 +236,7 @@ class Tab {
   setViewport(size) { return this.page.setViewport(size); }
   screenshot(options) { return this.page.screenshot(options); }
   bringToFront() { return this.page.bringToFront(); }
+  close() { return this.page.close(); }
 
   // "Control+a" and the like. Chromium's CDP needs the editing command of a
   // shortcut spelled out; Firefox runs it from the keys themselves.

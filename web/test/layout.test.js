@@ -94,7 +94,7 @@ eachBrowser((site) => {
     await context.close();
   });
 
-  test('on a phone the output is in the first screen, right under the text, settings in two rows', async () => {
+  test('on a phone the output is in the first screen, right under the text, settings two to a row', async () => {
     for (const colorScheme of ['light', 'dark']) {
       const { page, context } = await openPage(site, site.httpUrl, { viewport: PHONE, colorScheme });
       assert.deepEqual(await outputBytes(page), lettering('Hello, world'));
@@ -112,9 +112,10 @@ eachBrowser((site) => {
         return { scrollWidth, clientWidth };
       });
       assert.equal(scrollWidth, clientWidth);
-      const tops = new Set();
-      for (const id of ['spacing', 'tail', 'comment', 'background']) tops.add(Math.round((await page.box(`#${id}`)).y));
-      assert.ok(tops.size <= 2, `settings on ${tops.size} rows`);
+      // Two settings to a row.
+      const tops = [];
+      for (const id of ['spacing', 'tail', 'wrap', 'repertoire', 'comment', 'background']) tops.push(Math.round((await page.box(`#${id}`)).y));
+      assert.equal(new Set(tops).size, 3, `settings at ${tops}`);
       await context.close();
     }
   });
