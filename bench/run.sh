@@ -72,7 +72,7 @@ echo "| native core, rows appended to one buffer as the module does | $native_jo
 echo "| WebAssembly core from JavaScript: bytes in, rows into module memory, one call | $wasm_core | $(ratio "$wasm_core" "$native") x native |"
 echo "| renderInput: JavaScript string in, string out | $js_string | $(ratio "$js_string" "$native") x native |"
 echo
-if [ -d web/node_modules/playwright-core ] && { [ -n "${CHROMIUM_BIN:-}" ] || command -v chromium > /dev/null; }; then
+if [ -d web/node_modules/puppeteer-core ] && { [ -n "${CHROMIUM_BIN:-}" ] || command -v chromium > /dev/null; }; then
   node bench/web_bench.mjs
 else
   echo "web page: not run (needs (cd web && npm ci) and chromium on PATH or CHROMIUM_BIN)"

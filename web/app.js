@@ -189,8 +189,8 @@ function update() {
     // The last output stays, with the reason it was not replaced.
     if (e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL') {
       ui.renderMessage.textContent = '';
-      showWrapMessage(`At ${wrap.value} columns a character of this text does not fit: `
-        + 'choose more columns, or no wrapping. The output shown is the last that fitted.');
+      showWrapMessage(`Too narrow: at ${wrap.value} columns a character of this text, or its tail, `
+        + 'does not fit. The output shown is the last that fitted.');
     } else if (e.code === 'ERR_LONGHAND_OUTPUT_LIMIT') {
       ui.renderMessage.textContent = `With these settings the output would pass ${mebibytes(e.limit)}, the most `
         + 'the page shows, so it keeps the last output. The longhand program prints any size.';

@@ -28,7 +28,7 @@ const SHOTS = [
   { file: 'web-phone.png', colorScheme: 'light', viewport: { width: 390, height: 844 } },
   { file: 'web-phone-dark.png', colorScheme: 'dark', viewport: { width: 390, height: 844 } },
 ];
-const TEXT = 'Dear reader,\nthis is written longhand.';
+const TEXT = 'Dear Zoë,\nthis is written longhand ✓';
 
 const { browser, out } = parseArgs(process.argv.slice(2));
 mkdirSync(out, { recursive: true });

@@ -160,11 +160,17 @@ eachBrowser((site) => {
     ]) {
       await step();
       assert.ok(await page.visible('#wrap-message'));
-      assert.match(await page.text('#wrap-message'), /At [67] columns a character of this text does not fit/);
+      assert.match(await page.text('#wrap-message'), /^Too narrow: at [67] columns a character of this text, or its tail, does not fit/);
       assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), 'true');
       assert.deepEqual(await outputBytes(page), kept);
     }
     await pasteInto(page, '#wrap-columns', '8');
+    assert.equal(await page.visible('#wrap-message'), false);
+    // A tail wider than the columns does not fit either.
+    await pasteInto(page, '#tail', '9');
+    assert.match(await page.text('#wrap-message'), /^Too narrow: at 8 columns/);
+    assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
+    await pasteInto(page, '#tail', '1');
     assert.equal(await page.visible('#wrap-message'), false);
     assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), null);
     assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
