@@ -1,6 +1,7 @@
 // Takes the README's screenshots of the page: a desktop and a phone, light
 // and dark, in Debian's Chromium; the output bytes are checked against the
-// native program's first.
+// native library's first (the lettering command). The text has an accent,
+// drawn, and a mark the lettering has no glyph for, listed under the output.
 //
 //   node screenshots.mjs [--browser chromium|firefox] [--out DIR]
 //
