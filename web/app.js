@@ -1,6 +1,9 @@
-// The longhand page: text and settings in, the program's exact bytes out.
-// Everything here is presentation; the rows come from the js/ module.
-import { MAX_SETTING, missingCharacters, renderInput } from '../build-wasm/package/index.js';
+// The longhand page: text and settings in, the native library's bytes out
+// (the program's exactly, when drawn as the program). Everything here is
+// presentation; the rows come from the js/ module.
+import {
+  MAX_CHUNK, MAX_SETTING, missingCharacters, renderInput,
+} from '../build-wasm/package/index.js';
 
 // Links longer than this are not written to the address: some servers,
 // chat programs and older browsers cut or refuse longer ones.
@@ -64,11 +67,14 @@ const ui = {
   copy: $('copy'),
 };
 
-// The last rendered rows as the program prints them, and as shown.
+// The last rendered rows as the library draws them, and as shown.
 let rendered = '';
 let shown = '';
 let linkTimer = 0;
 let lastHash = '';
+
+// The last width chosen in the select itself.
+let wrapBefore = '0';
 
 // The wrap width as one field of the address: a number of columns, 0 for
 // none. A number the select offers is chosen there; any other goes in the
@@ -85,9 +91,6 @@ const wrapField = {
     showWrapColumns();
   },
 };
-
-// The last width chosen in the select itself.
-let wrapBefore = '0';
 
 function showWrapColumns() {
   ui.wrapColumns.hidden = ui.wrap.value !== 'other';
@@ -234,14 +237,33 @@ function notDrawn(text, repertoire) {
   if (missing.includes('\ufffd')) classes.push('\\ud800-\\udfff');
   if (classes.length === 0) return [];
   const pattern = new RegExp(`[${classes.join('')}]`, 'gu');
-  const segments = graphemes.segment(text);
+  const holds = new RegExp(pattern.source, 'u');
   const items = new Set();
   for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
-    const { segment, index } = segments.containing(m.index);
-    items.add(segment);
-    pattern.lastIndex = index + segment.length;
+    // Only the stretch around the character is segmented, so that a text
+    // with many of them takes time in proportion to its length.
+    let start = m.index;
+    while (!graphemeBreak(text, start)) --start;
+    let end = m.index + m[0].length;
+    while (!graphemeBreak(text, end)) ++end;
+    for (const { segment } of graphemes.segment(text.slice(start, end))) {
+      if (holds.test(segment)) items.add(segment);
+    }
+    pattern.lastIndex = end;
   }
   return [...items];
+}
+
+const printableAscii = (code) => code >= 0x20 && code <= 0x7e;
+
+// Places where every text has a grapheme boundary, whatever surrounds them
+// (Unicode's rules join nothing to a printable ASCII character that follows
+// another, nor anything to what follows a line feed): the graphemes of a
+// stretch between two of them are those of the whole text.
+function graphemeBreak(text, i) {
+  if (i <= 0 || i >= text.length) return true;
+  const before = text.charCodeAt(i - 1);
+  return before === 0x0a || (printableAscii(before) && printableAscii(text.charCodeAt(i)));
 }
 
 function showMissing(text, repertoire) {
@@ -518,7 +540,8 @@ ui.repertoire.addEventListener('change', update);
 ui.wrap.addEventListener('change', () => {
   // "Other…" starts from the width chosen before, or the commonest one.
   if (ui.wrap.value === 'other') {
-    if (ui.wrapColumns.value.trim() === '') ui.wrapColumns.value = wrapBefore !== '0' ? wrapBefore : '80';
+    if (wrapBefore !== '0') ui.wrapColumns.value = wrapBefore;
+    else if (ui.wrapColumns.value.trim() === '') ui.wrapColumns.value = '80';
     showWrapColumns();
     ui.wrapColumns.focus();
     ui.wrapColumns.select();
@@ -558,6 +581,8 @@ addEventListener('hashchange', () => {
   update();
 });
 
+// The note says how long a chunk of a line is, as the module reads it.
+$('chunk-bytes').textContent = String(MAX_CHUNK);
 readLink();
 update();
 document.documentElement.dataset.ready = 'true';

@@ -25,6 +25,12 @@ const TEXTS = [
   // Each once, in order of first appearance; a thumb without its skin tone
   // is an item of its own.
   { text: 'Ship 🚀 it 👍🏽 🚀 and 👍 👍🏽', full: ['🚀', '👍🏽', '👍'], program: ['🚀', '👍🏽', '👍'] },
+  // Two flags side by side, and a family joined into one picture.
+  {
+    text: 'Flags 🇫🇷🇩🇪 and a family 👨\u200d👩\u200d👧',
+    full: ['🇫🇷', '🇩🇪', '👨\u200d👩\u200d👧'],
+    program: ['🇫🇷', '🇩🇪', '👨\u200d👩\u200d👧'],
+  },
 ];
 
 const graphemes = (text) => [...new Intl.Segmenter('en', { granularity: 'grapheme' }).segment(text)].map((s) => s.segment);
