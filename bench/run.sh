@@ -232,7 +232,7 @@ if [ $wasm = no ]; then
   echo "The web page: not run: $wasm_why"
 elif ! command -v chromium > /dev/null && [ -z "${CHROMIUM_BIN:-}" ]; then
   echo "The web page: not run (needs chromium on PATH or CHROMIUM_BIN)"
-elif [ ! -d web/node_modules/playwright-core ] && ! quiet sh -c 'cd web && npm ci --no-audit --no-fund'; then
+elif [ ! -d web/node_modules/puppeteer-core ] && ! quiet sh -c 'cd web && npm ci --no-audit --no-fund'; then
   echo "The web page: not run (cd web && npm ci failed)"
 else
   node bench/web_bench.mjs > "$work/web"

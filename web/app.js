@@ -1,18 +1,16 @@
-// The longhand page: text and settings in, the program's exact bytes out.
-// Everything here is presentation; the rows come from the js/ module.
-import { renderInput } from '../build-wasm/package/index.js';
+// The longhand page: text and settings in, the native library's bytes out
+// (the program's exactly, when drawn as the program). Everything here is
+// presentation; the rows come from the js/ module.
+import {
+  MAX_CHUNK, MAX_SETTING, missingCharacters, renderInput,
+} from '../build-wasm/package/index.js';
 
-const VALUE_MAX = 2147483647;
 // Links longer than this are not written to the address: some servers,
 // chat programs and older browsers cut or refuse longer ones.
 const LINK_LIMIT = 8000;
-// The page refuses settings whose output could pass this many bytes, so a
-// huge tail or spacing cannot freeze the tab or exhaust its memory.
+// The most output the page shows, so that a huge tail or spacing cannot
+// freeze the tab or exhaust its memory; the module refuses more.
 const OUTPUT_LIMIT = 32 * 1024 * 1024;
-// Generous bound on the columns one input byte can take before spacing and
-// tail are added; only used for the size check above.
-const GLYPH_COLUMNS_MAX = 12;
-const CHUNK_BYTES = 254;
 
 // Pictures: one cell per output byte, drawn at twice the pixel density.
 const CELL_WIDTH = 10;
@@ -45,12 +43,17 @@ const COMMENT_STYLES = {
   dash: { prefix: '-- ' },
 };
 
-const FIELD_NAMES = { spacing: 'Letter spacing', tail: 'Tail length' };
+const FIELD_NAMES = { spacing: 'Letter spacing', tail: 'Tail length', wrap: 'The wrap width' };
 const $ = (id) => document.getElementById(id);
 const ui = {
   text: $('text'),
   spacing: $('spacing'),
   tail: $('tail'),
+  repertoire: $('repertoire'),
+  wrap: $('wrap'),
+  wrapColumns: $('wrap-columns'),
+  wrapMessage: $('wrap-message'),
+  missing: $('missing'),
   comment: $('comment'),
   background: $('background'),
   size: $('size'),
@@ -64,29 +67,59 @@ const ui = {
   copy: $('copy'),
 };
 
-// The last rendered rows as the program prints them, and as shown.
+// The last rendered rows as the library draws them, and as shown.
 let rendered = '';
 let shown = '';
 let linkTimer = 0;
 let lastHash = '';
 
+// The last width chosen in the select itself.
+let wrapBefore = '0';
+
+// The wrap width as one field of the address: a number of columns, 0 for
+// none. A number the select offers is chosen there; any other goes in the
+// field beside it, under "Other…", and is checked as it is typed.
+const wrapField = {
+  get value() {
+    return ui.wrap.value === 'other' ? ui.wrapColumns.value : ui.wrap.value;
+  },
+  set value(v) {
+    const offered = v !== 'other' && [...ui.wrap.options].some((o) => o.value === v);
+    ui.wrap.value = offered ? v : 'other';
+    if (offered) wrapBefore = v;
+    else ui.wrapColumns.value = v;
+    showWrapColumns();
+  },
+};
+
+function showWrapColumns() {
+  ui.wrapColumns.hidden = ui.wrap.value !== 'other';
+}
+
 // The fields the address holds, in its order, and their values as the page
 // starts with them: a field the address leaves out takes its default.
-const LINK_FIELDS = ['text', 'spacing', 'tail', 'comment', 'background', 'size'];
+const LINK_FIELDS = ['text', 'spacing', 'tail', 'repertoire', 'width', 'comment', 'background', 'size'];
+const linkField = (name) => (name === 'width' ? wrapField : ui[name]);
 const defaultOf = (field) => (field instanceof HTMLSelectElement
   ? ([...field.options].find((o) => o.defaultSelected) ?? field.options[0]).value
   : field.defaultValue);
-const DEFAULTS = Object.fromEntries(LINK_FIELDS.map((name) => [name, defaultOf(ui[name])]));
+const DEFAULTS = Object.fromEntries(LINK_FIELDS.map((name) => [name, defaultOf(name === 'width' ? ui.wrap : ui[name])]));
 
-// A setting as typed: a whole number from 0 to VALUE_MAX, or a message.
+// A setting as typed: a whole number from 0 to MAX_SETTING, or a message.
 function parseSetting(label, raw) {
   const s = raw.trim();
-  if (s === '') return { error: `${label} is empty: enter a whole number from 0 to ${VALUE_MAX}.` };
+  if (s === '') return { error: `${label} is empty: enter a whole number from 0 to ${MAX_SETTING}.` };
   if (/^-\d+$/.test(s)) return { error: `${label} cannot be below 0 (“${s}”).` };
-  if (!/^\d+$/.test(s)) return { error: `${label} must be a whole number from 0 to ${VALUE_MAX}, not “${s}”.` };
+  if (!/^\d+$/.test(s)) return { error: `${label} must be a whole number from 0 to ${MAX_SETTING}, not “${s}”.` };
   const value = Number(s);
-  if (value > VALUE_MAX) return { error: `${label} ${s} is over ${VALUE_MAX}, the largest allowed.` };
+  if (value > MAX_SETTING) return { error: `${label} ${s} is over ${MAX_SETTING}, the largest allowed.` };
   return { value };
+}
+
+// The columns to wrap at, 0 for none, or a message.
+function parseWrap() {
+  if (ui.wrap.value !== 'other') return { value: Number(ui.wrap.value) };
+  return parseSetting(FIELD_NAMES.wrap, ui.wrapColumns.value);
 }
 
 // Wraps rows as a comment. Trailing spaces are trimmed here, and only here:
@@ -102,28 +135,31 @@ function wrapComment(text, style) {
   return lines.join('\n') + '\n';
 }
 
-function utf8Length(text) {
-  return new TextEncoder().encode(text).length;
-}
-
-// Upper bound on the output size: every byte a widest glyph plus spacing
-// plus a tail, and a tail and a glyph more for every possible block.
-function outputBound(text, spacing, tail) {
-  const bytes = utf8Length(text);
-  const newlines = text.split('\n').length - 1;
-  const blocks = newlines + Math.ceil(bytes / CHUNK_BYTES) + 1;
-  return 6 * (bytes * (GLYPH_COLUMNS_MAX + spacing + tail) + blocks * (tail + GLYPH_COLUMNS_MAX + 1));
-}
-
-function showFieldMessage(name, error) {
-  const input = ui[name];
-  $(`${name}-message`).textContent = error || '';
+function showMessage(input, message, error) {
+  message.textContent = error || '';
   if (error) input.setAttribute('aria-invalid', 'true');
   else input.removeAttribute('aria-invalid');
 }
 
+function showFieldMessage(name, error) {
+  showMessage(ui[name], $(`${name}-message`), error);
+}
+
+// The wrap control that holds the width: the field while "Other…" is chosen.
+const wrapInput = () => (ui.wrap.value === 'other' ? ui.wrapColumns : ui.wrap);
+
+function showWrapMessage(error) {
+  const input = wrapInput();
+  (input === ui.wrap ? ui.wrapColumns : ui.wrap).removeAttribute('aria-invalid');
+  showMessage(input, ui.wrapMessage, error);
+}
+
 function setStatus(text) {
   ui.status.textContent = text;
+}
+
+function mebibytes(bytes) {
+  return `${(bytes / 1048576).toLocaleString('en')} MiB (${bytes.toLocaleString('en')} bytes)`;
 }
 
 function update() {
@@ -135,6 +171,9 @@ function update() {
     if (parsed.error) bad = true;
     else settings[name] = parsed.value;
   }
+  const wrap = parseWrap();
+  showWrapMessage(wrap.error);
+  if (wrap.error) bad = true;
   scheduleLink();
   // With a bad setting, the last good output stays.
   if (bad) {
@@ -143,22 +182,107 @@ function update() {
   }
 
   const text = ui.text.value;
-  const bound = outputBound(text, settings.spacing, settings.tail);
-  if (bound > OUTPUT_LIMIT) {
-    ui.renderMessage.textContent = `With these settings the output could reach ${(bound / 1048576).toFixed(0)} MB; `
-      + `the page shows at most ${OUTPUT_LIMIT / 1048576} MB, so it keeps the last output. Use the program for larger ones.`;
-    return;
-  }
+  const repertoire = ui.repertoire.value;
   let rows;
   try {
-    rows = renderInput(text, { letterSpacing: settings.spacing, tailLength: settings.tail });
+    rows = renderInput(text, {
+      letterSpacing: settings.spacing, tailLength: settings.tail, repertoire, width: wrap.value, outputLimit: OUTPUT_LIMIT,
+    });
   } catch (e) {
-    ui.renderMessage.textContent = `Could not render this: ${e.message}`;
+    // The last output stays, with the reason it was not replaced.
+    if (e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL') {
+      ui.renderMessage.textContent = '';
+      showWrapMessage(`Too narrow: at ${wrap.value} columns a character of this text, or its tail, `
+        + 'does not fit. The output shown is the last that fitted.');
+    } else if (e.code === 'ERR_LONGHAND_OUTPUT_LIMIT') {
+      ui.renderMessage.textContent = `With these settings the output would pass ${mebibytes(e.limit)}, the most `
+        + 'the page shows, so it keeps the last output. The longhand program prints any size.';
+    } else {
+      ui.renderMessage.textContent = `Could not render this: ${e.message}`;
+    }
     return;
   }
   ui.renderMessage.textContent = '';
   rendered = rows;
+  showMissing(text, repertoire);
   showOutput();
+}
+
+// What the text holds that the output does not show, as a reader sees it:
+// whole graphemes ("👍🏽" is one, a letter with its accents is one), each
+// once, in order.
+const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+// Characters with no ink of their own, or none a font has, are named by
+// their code points; marks with no letter to sit on are shown on a dotted
+// circle, as type specimens show them.
+const UNSEEN = /^[\p{White_Space}\p{Cc}\p{Cf}\p{Cn}\p{Co}\p{Cs}\p{M}]*$/u;
+
+function itemLabel(item) {
+  if (!UNSEEN.test(item)) return item;
+  const marks = item.replace(/\P{M}/gu, '');
+  if (marks) return `\u25cc${marks}`;
+  return [...item].map((c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`).join(' ');
+}
+let missingOf = { text: null, repertoire: null };
+
+function notDrawn(text, repertoire) {
+  // The settings do not change which characters have a glyph: the smallest
+  // output is enough to learn them.
+  const missing = missingCharacters(text, { repertoire, letterSpacing: 0, tailLength: 0 });
+  const classes = missing.map((c) => `\\u{${c.codePointAt(0).toString(16)}}`);
+  // The program reads each byte of a character past ASCII as another
+  // character: such a character is never drawn as itself.
+  if (repertoire === 'program') classes.push('\\u{80}-\\u{10ffff}');
+  // A lone surrogate reaches the renderer as U+FFFD.
+  if (missing.includes('\ufffd')) classes.push('\\ud800-\\udfff');
+  if (classes.length === 0) return [];
+  const pattern = new RegExp(`[${classes.join('')}]`, 'gu');
+  const holds = new RegExp(pattern.source, 'u');
+  const items = new Set();
+  for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
+    // Only the stretch around the character is segmented, so that a text
+    // with many of them takes time in proportion to its length.
+    let start = m.index;
+    while (!graphemeBreak(text, start)) --start;
+    let end = m.index + m[0].length;
+    while (!graphemeBreak(text, end)) ++end;
+    for (const { segment } of graphemes.segment(text.slice(start, end))) {
+      if (holds.test(segment)) items.add(segment);
+    }
+    pattern.lastIndex = end;
+  }
+  return [...items];
+}
+
+const printableAscii = (code) => code >= 0x20 && code <= 0x7e;
+
+// Places where every text has a grapheme boundary, whatever surrounds them
+// (Unicode's rules join nothing to a printable ASCII character that follows
+// another, nor anything to what follows a line feed): the graphemes of a
+// stretch between two of them are those of the whole text.
+function graphemeBreak(text, i) {
+  if (i <= 0 || i >= text.length) return true;
+  const before = text.charCodeAt(i - 1);
+  return before === 0x0a || (printableAscii(before) && printableAscii(text.charCodeAt(i)));
+}
+
+function showMissing(text, repertoire) {
+  if (text === missingOf.text && repertoire === missingOf.repertoire) return;
+  missingOf = { text, repertoire };
+  const items = notDrawn(text, repertoire);
+  const shownItems = [...ui.missing.querySelectorAll('.missing-item')].map((e) => e.dataset.text);
+  if (items.length === shownItems.length && items.every((t, i) => t === shownItems[i])) return;
+  ui.missing.replaceChildren();
+  if (items.length === 0) return;
+  ui.missing.append('Not drawn: ');
+  items.forEach((item, i) => {
+    if (i > 0) ui.missing.append(' ');
+    const span = document.createElement('span');
+    span.className = 'missing-item';
+    span.dataset.text = item;
+    span.textContent = itemLabel(item);
+    ui.missing.append(span);
+  });
 }
 
 function showOutput() {
@@ -236,7 +360,7 @@ function showSize() {
 
 // The page's state lives in the fragment, which never reaches a server.
 function stateHash() {
-  const params = new URLSearchParams(LINK_FIELDS.map((name) => [name, ui[name].value]));
+  const params = new URLSearchParams(LINK_FIELDS.map((name) => [name, linkField(name).value]));
   return '#' + params.toString();
 }
 
@@ -267,7 +391,7 @@ function scheduleLink() {
 function readLink() {
   const params = new URLSearchParams(location.hash.slice(1));
   for (const name of LINK_FIELDS) {
-    const field = ui[name];
+    const field = linkField(name);
     const value = params.get(name);
     const offered = value !== null
       && (!(field instanceof HTMLSelectElement) || [...field.options].some((o) => o.value === value));
@@ -412,6 +536,22 @@ async function savePng() {
 ui.text.addEventListener('input', update);
 ui.spacing.addEventListener('input', update);
 ui.tail.addEventListener('input', update);
+ui.repertoire.addEventListener('change', update);
+ui.wrap.addEventListener('change', () => {
+  // "Other…" starts from the width chosen before, or the commonest one.
+  if (ui.wrap.value === 'other') {
+    if (wrapBefore !== '0') ui.wrapColumns.value = wrapBefore;
+    else if (ui.wrapColumns.value.trim() === '') ui.wrapColumns.value = '80';
+    showWrapColumns();
+    ui.wrapColumns.focus();
+    ui.wrapColumns.select();
+  } else {
+    showWrapColumns();
+    wrapBefore = ui.wrap.value;
+  }
+  update();
+});
+ui.wrapColumns.addEventListener('input', update);
 ui.comment.addEventListener('change', () => {
   showOutput();
   scheduleLink();
@@ -441,6 +581,8 @@ addEventListener('hashchange', () => {
   update();
 });
 
+// The note says how long a chunk of a line is, as the module reads it.
+$('chunk-bytes').textContent = String(MAX_CHUNK);
 readLink();
 update();
 document.documentElement.dataset.ready = 'true';

@@ -1,6 +1,7 @@
 // Takes the README's screenshots of the page: a desktop and a phone, light
 // and dark, in Debian's Chromium; the output bytes are checked against the
-// native program's first.
+// native library's first (the lettering command). The text has an accent,
+// drawn, and a mark the lettering has no glyph for, listed under the output.
 //
 //   node screenshots.mjs [--browser chromium|firefox] [--out DIR]
 //
@@ -10,7 +11,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { REPO, native, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
+import { REPO, lettering, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
 
 function parseArgs(argv) {
   const options = { browser: 'chromium', out: join(REPO, 'doc') };
@@ -28,7 +29,7 @@ const SHOTS = [
   { file: 'web-phone.png', colorScheme: 'light', viewport: { width: 390, height: 844 } },
   { file: 'web-phone-dark.png', colorScheme: 'dark', viewport: { width: 390, height: 844 } },
 ];
-const TEXT = 'Dear reader,\nthis is written longhand.';
+const TEXT = 'Dear Zoë,\nthis is written longhand ✓';
 
 const { browser, out } = parseArgs(process.argv.slice(2));
 mkdirSync(out, { recursive: true });
@@ -37,7 +38,7 @@ try {
   for (const shot of SHOTS) {
     const { page, context } = await openPage(site, site.httpUrl, shot);
     await typeInto(page, '#text', TEXT);
-    assert.deepEqual(await outputBytes(page), native(TEXT));
+    assert.deepEqual(await outputBytes(page), lettering(TEXT));
     await settled(page);
     if (shot.viewport.width >= 1000) await page.focus('#copy');
     else await page.evaluate(() => document.activeElement.blur());

@@ -1,7 +1,7 @@
 // Copy, Download, SVG and PNG carry exactly the rows shown.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { commented, eachBrowser, native, nativeRows, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
+import { commented, eachBrowser, lettering, nativeRows, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
 
 // "k" draws a "<", which the SVG must escape.
 const TEXT = 'Kept, locked\nand checked x_';
@@ -26,7 +26,7 @@ function download(page, button) {
 eachBrowser((site) => {
   test('Copy puts exactly the output on the clipboard', async () => {
     const { page, context } = await prepared(site, { clipboard: true });
-    const expected = native(TEXT, SETTINGS);
+    const expected = lettering(TEXT, SETTINGS);
     await page.focus('#copy');
     await page.press('Enter');
     await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Copied'));
@@ -68,7 +68,7 @@ eachBrowser((site) => {
     });
     await page.press('Control+c');
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    assert.deepEqual(Buffer.from(copied, 'utf8'), native(TEXT, SETTINGS));
+    assert.deepEqual(Buffer.from(copied, 'utf8'), lettering(TEXT, SETTINGS));
     await context.close();
   });
 
@@ -76,11 +76,11 @@ eachBrowser((site) => {
     const { page, context } = await prepared(site);
     const file = await download(page, '#download');
     assert.equal(file.name, 'longhand.txt');
-    assert.deepEqual(file.bytes, native(TEXT, SETTINGS));
+    assert.deepEqual(file.bytes, lettering(TEXT, SETTINGS));
     // As a comment, the file is the comment.
     await page.select('#comment', 'block');
     const comment = await download(page, '#download');
-    assert.deepEqual(comment.bytes, commented(native(TEXT, SETTINGS), 'block'));
+    assert.deepEqual(comment.bytes, commented(lettering(TEXT, SETTINGS), 'block'));
     await context.close();
   });
 
@@ -115,7 +115,7 @@ eachBrowser((site) => {
 
   test('the SVG has one preserved <text> per output row', async () => {
     const { page, context } = await prepared(site);
-    const rows = nativeRows(native(TEXT, SETTINGS));
+    const rows = nativeRows(lettering(TEXT, SETTINGS));
     assert.ok(rows.some((r) => r.includes('<')));
     const file = await download(page, '#save-svg');
     assert.equal(file.name, 'longhand.svg');
@@ -159,7 +159,7 @@ eachBrowser((site) => {
   ];
 
   test('the PNG has the size of the rows and columns, drawn, and both pictures the chosen background and ink', async () => {
-    const rows = nativeRows(native(TEXT, SETTINGS));
+    const rows = nativeRows(lettering(TEXT, SETTINGS));
     for (const b of BACKGROUNDS) {
       const { page, context } = await prepared(site, { colorScheme: b.scheme });
       await page.select('#background', b.choice);

@@ -1,11 +1,14 @@
 // Shared set-up for the browser tests: the built page in a temporary folder,
 // a static server for it, Debian's Chromium and Firefox ESR through
 // puppeteer-core (CDP for the one, WebDriver BiDi for the other), and the
-// native program whose output is the expected value of every check.
+// native programs whose output is the expected value of every check: the
+// longhand program, and the lettering command over the native library's
+// render_text (the full repertoire, wrapping and the output limit).
 //
 // Every page test runs once per browser (eachBrowser); LONGHAND_BROWSERS
 // (e.g. "chromium" or "firefox") narrows the list.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import {
   existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, accessSync, constants,
 } from 'node:fs';
@@ -57,6 +60,36 @@ export function native(text, { spacing, tail } = {}) {
   if (spacing !== undefined) args.push('-i', String(spacing));
   if (tail !== undefined) args.push('-t', String(tail));
   return execFileSync(nativeBinary(), args, { input: Buffer.from(text, 'utf8'), maxBuffer: 1 << 30 });
+}
+
+export function letteringBinary() {
+  const bin = resolve(REPO, process.env.LONGHAND_LETTERING || 'build-ci/tests/lettering');
+  if (!existsSync(bin)) throw new Error(`no lettering command at ${bin}: build it or set LONGHAND_LETTERING`);
+  return bin;
+}
+
+// What `lettering [--full] [--input] [-i spacing] [-t tail] [-w width]
+// [-l limit] < text` prints, as bytes: the native library drawing the text
+// as the page does by default (full repertoire, as standard input). On a
+// refusal it throws an error whose status is the one it names.
+export function lettering(text, {
+  spacing, tail, width, limit, full = true, input = true, missing = false,
+} = {}) {
+  const args = [];
+  if (full) args.push('--full');
+  if (input) args.push('--input');
+  if (missing) args.push('--missing');
+  for (const [flag, value] of [['-i', spacing], ['-t', tail], ['-w', width], ['-l', limit]]) {
+    if (value !== undefined) args.push(flag, String(value));
+  }
+  try {
+    return execFileSync(letteringBinary(), args, {
+      input: Buffer.from(text, 'utf8'), maxBuffer: 1 << 30, stdio: ['pipe', 'pipe', 'pipe'],
+    });
+  } catch (e) {
+    const status = e.stderr?.toString().trim();
+    throw Object.assign(new Error(`lettering ${args.join(' ')}: ${status}`), { status });
+  }
 }
 
 export function nativeRows(bytes) {
@@ -203,6 +236,7 @@ class Tab {
   setViewport(size) { return this.page.setViewport(size); }
   screenshot(options) { return this.page.screenshot(options); }
   bringToFront() { return this.page.bringToFront(); }
+  close() { return this.page.close(); }
 
   // "Control+a" and the like. Chromium's CDP needs the editing command of a
   // shortcut spelled out; Firefox runs it from the keys themselves.
@@ -289,6 +323,20 @@ export async function openPage(site, url, {
 
 export async function outputBytes(page) {
   return Buffer.from(await page.text('#output'), 'utf8');
+}
+
+// The output's length in UTF-8 bytes and its SHA-256, worked out in the
+// page: a large output need not cross over to the test.
+export function outputDigest(page) {
+  return page.evaluate(async () => {
+    const bytes = new TextEncoder().encode(document.getElementById('output').textContent);
+    const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return { length: bytes.length, sha256: [...hash].map((b) => b.toString(16).padStart(2, '0')).join('') };
+  });
+}
+
+export function digest(bytes) {
+  return { length: bytes.length, sha256: createHash('sha256').update(bytes).digest('hex') };
 }
 
 // Replaces a field's content by typing key by key, as a person would.

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
-import { eachBrowser, native, nativeRows, openPage, outputBytes, settled, typeInto } from './harness.js';
+import { eachBrowser, lettering, nativeRows, openPage, outputBytes, settled, typeInto } from './harness.js';
 
 const PHONE = { width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 800 };
@@ -76,7 +76,7 @@ eachBrowser((site) => {
     const { page, context } = await openPage(site, site.httpUrl);
     // "gy": the descenders' "_" lie on the sixth row, the block's last line.
     await typeInto(page, '#text', 'gy');
-    const rows = nativeRows(native('gy'));
+    const rows = nativeRows(lettering('gy'));
     assert.match(rows[5], /_/);
     for (const size of ['s', 'm', 'l']) {
       await page.select('#size', size);
@@ -94,10 +94,10 @@ eachBrowser((site) => {
     await context.close();
   });
 
-  test('on a phone the output is in the first screen, right under the text, settings in two rows', async () => {
+  test('on a phone the output is in the first screen, right under the text, settings two to a row', async () => {
     for (const colorScheme of ['light', 'dark']) {
       const { page, context } = await openPage(site, site.httpUrl, { viewport: PHONE, colorScheme });
-      assert.deepEqual(await outputBytes(page), native('Hello, world'));
+      assert.deepEqual(await outputBytes(page), lettering('Hello, world'));
       const text = await page.box('#text');
       const output = await page.box('#output');
       assert.ok(output.y > text.y + text.height, 'the output is below the text');
@@ -112,9 +112,10 @@ eachBrowser((site) => {
         return { scrollWidth, clientWidth };
       });
       assert.equal(scrollWidth, clientWidth);
-      const tops = new Set();
-      for (const id of ['spacing', 'tail', 'comment', 'background']) tops.add(Math.round((await page.box(`#${id}`)).y));
-      assert.ok(tops.size <= 2, `settings on ${tops.size} rows`);
+      // Two settings to a row.
+      const tops = [];
+      for (const id of ['spacing', 'tail', 'wrap', 'repertoire', 'comment', 'background']) tops.push(Math.round((await page.box(`#${id}`)).y));
+      assert.equal(new Set(tops).size, 3, `settings at ${tops}`);
       await context.close();
     }
   });
@@ -130,7 +131,7 @@ eachBrowser((site) => {
       }),
     });
     // "Hello, world" is 46 columns: wider than a phone.
-    assert.equal(Math.max(...nativeRows(native('Hello, world')).map((r) => r.length)), 46);
+    assert.equal(Math.max(...nativeRows(lettering('Hello, world')).map((r) => r.length)), 46);
     assert.deepEqual(await cue(), { hint: true, fade: true, overflows: true });
     // Scrolled to its end, the fade at the edge goes; the hint stays.
     await page.evaluate(() => { const e = document.getElementById('output'); e.scrollLeft = e.scrollWidth; });
@@ -153,7 +154,7 @@ eachBrowser((site) => {
   test('the size of the lettering changes the output\'s font, not its bytes, and is kept in the address', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
     await typeInto(page, '#text', 'Sized');
-    const rows = native('Sized');
+    const rows = lettering('Sized');
     const fontSize = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('output')).fontSize));
     const sizes = {};
     for (const size of ['s', 'm', 'l']) {

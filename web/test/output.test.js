@@ -1,8 +1,12 @@
-// Typed text and settings give the native program's bytes; bad settings keep
-// the last output; each comment style wraps those bytes.
+// Typed text and settings give the native library's bytes (the lettering
+// command, in the full repertoire the page draws by default); bad settings
+// and outputs past the page's limit keep the last output; each comment style
+// wraps those bytes.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { commented, eachBrowser, native, openPage, outputBytes, pasteInto, typeInto } from './harness.js';
+import {
+  commented, digest, eachBrowser, lettering, native, openPage, outputBytes, outputDigest, pasteInto, typeInto,
+} from './harness.js';
 
 // spacing and tail: undefined leaves the page's default and passes no option.
 const TYPED = [
@@ -16,7 +20,7 @@ const TYPED = [
 ];
 
 eachBrowser((site) => {
-  describe('typed text gives the program\'s bytes', () => {
+  describe('typed text gives the native library\'s bytes', () => {
     for (const c of TYPED) {
       test(c.name, async () => {
         const { page, context, errors } = await openPage(site, site.httpUrl);
@@ -24,7 +28,7 @@ eachBrowser((site) => {
         if (c.tail !== undefined) await pasteInto(page, '#tail', String(c.tail));
         await typeInto(page, '#text', c.text);
         assert.equal(await page.value('#text'), c.text);
-        const expected = native(c.text, { spacing: c.spacing, tail: c.tail });
+        const expected = lettering(c.text, { spacing: c.spacing, tail: c.tail });
         assert.ok(expected.length > 0);
         assert.deepEqual(await outputBytes(page), expected);
         assert.deepEqual(errors, []);
@@ -44,7 +48,7 @@ eachBrowser((site) => {
   test('a bad setting shows its message and keeps the last output', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
     await typeInto(page, '#text', 'Keep me');
-    const kept = native('Keep me');
+    const kept = lettering('Keep me');
     assert.deepEqual(await outputBytes(page), kept);
     for (const bad of BAD) {
       await pasteInto(page, bad.field, bad.value);
@@ -66,11 +70,11 @@ eachBrowser((site) => {
     // The largest value is valid, but its output could not be held: refused
     // with a message, the last output kept.
     await pasteInto(page, '#tail', '2147483647');
-    assert.match(await page.text('#render-message'), /at most 32 MB/);
+    assert.match(await page.text('#render-message'), /pass 32 MiB \(33,554,432 bytes\)/);
     assert.deepEqual(await outputBytes(page), kept);
     await typeInto(page, '#tail', '4');
     assert.equal(await page.visible('#render-message'), false);
-    assert.deepEqual(await outputBytes(page), native('Keep me', { tail: 4 }));
+    assert.deepEqual(await outputBytes(page), lettering('Keep me', { tail: 4 }));
     await context.close();
   });
 
@@ -80,7 +84,7 @@ eachBrowser((site) => {
     const text = 'Comment me x_\nand me too';
     await typeInto(page, '#text', text);
     await typeInto(page, '#tail', '4');
-    const rows = native(text, { tail: 4 });
+    const rows = lettering(text, { tail: 4 });
     assert.match(rows.toString('latin1'), / \n/);
     for (const style of ['hash', 'slash', 'block', 'dash']) {
       await page.select('#comment', style);
@@ -99,7 +103,7 @@ eachBrowser((site) => {
     // A final capital X with no tail ends a row in "\".
     await typeInto(page, '#text', 'X');
     await pasteInto(page, '#tail', '0');
-    const rows = native('X', { tail: 0 });
+    const rows = lettering('X', { tail: 0 });
     assert.match(rows.toString('latin1'), /\\\n/);
     const message = '#comment-message';
     for (const [style, flagged] of [['slash', true], ['hash', false], ['block', false], ['none', false]]) {
@@ -109,7 +113,78 @@ eachBrowser((site) => {
     await page.select('#comment', 'slash');
     assert.match(await page.text(message), /C and C\+\+/);
     await pasteInto(page, '#tail', '1');
-    assert.equal(await page.visible(message), native('X').toString('latin1').includes('\\\n'));
+    assert.equal(await page.visible(message), lettering('X').toString('latin1').includes('\\\n'));
+    await context.close();
+  });
+});
+
+// The page's fixed limit, 32 MiB, as the module applies it: an output of
+// exactly the limit is shown, one byte more is not.
+const LIMIT = 32 * 1024 * 1024;
+// Forty blocks of forty words: rows of some hundred thousand columns.
+const LIMIT_TEXT = `${'limit '.repeat(39)}limit\n`.repeat(40);
+
+// The largest tail whose output of LIMIT_TEXT the native library draws
+// within LIMIT bytes, found by halving with the library's own limit.
+function tailAtLimit() {
+  const fits = (tail) => {
+    try {
+      lettering(LIMIT_TEXT, { tail, limit: LIMIT });
+      return true;
+    } catch (e) {
+      if (e.status !== 'too_large') throw e;
+      return false;
+    }
+  };
+  let low = 0;
+  let high = 1 << 16;
+  assert.ok(fits(low) && !fits(high));
+  while (high - low > 1) {
+    const mid = (low + high) >> 1;
+    if (fits(mid)) low = mid;
+    else high = mid;
+  }
+  return low;
+}
+
+eachBrowser((site) => {
+  test('an output at the page\'s 32 MiB limit is shown, one just past it is refused with the limit named', async () => {
+    const tail = tailAtLimit();
+    const within = lettering(LIMIT_TEXT, { tail });
+    const past = lettering(LIMIT_TEXT, { tail: tail + 1 });
+    assert.ok(within.length <= LIMIT && past.length > LIMIT, `${within.length} and ${past.length} bytes`);
+    const { page, context, errors } = await openPage(site, site.httpUrl);
+    await pasteInto(page, '#tail', String(tail));
+    await page.focus('#text');
+    await page.press('Control+a');
+    await page.insertText(LIMIT_TEXT);
+    assert.deepEqual(await outputDigest(page), digest(within));
+    assert.equal(await page.visible('#render-message'), false);
+    await pasteInto(page, '#tail', String(tail + 1));
+    assert.ok(await page.visible('#render-message'));
+    assert.match(await page.text('#render-message'), /pass 32 MiB \(33,554,432 bytes\), the most the page shows/);
+    assert.deepEqual(await outputDigest(page), digest(within));
+    // Back within the limit, the message goes.
+    await pasteInto(page, '#tail', String(tail - 1));
+    assert.equal(await page.visible('#render-message'), false);
+    assert.deepEqual(await outputDigest(page), digest(lettering(LIMIT_TEXT, { tail: tail - 1 })));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a tail of a million renders, typed and from a link opened afresh', async () => {
+    const expected = lettering('Hello, world', { tail: 1000000 });
+    // Letters and a comma only: the program prints the same bytes.
+    assert.deepEqual(digest(expected), digest(native('Hello, world', { tail: 1000000 })));
+    assert.ok(expected.length > 900000);
+    const { page, context } = await openPage(site, site.httpUrl);
+    await pasteInto(page, '#tail', '1000000');
+    assert.deepEqual(await outputDigest(page), digest(expected));
+    assert.equal(await page.visible('#render-message'), false);
+    const fresh = await context.newPage();
+    await fresh.goto(`${site.httpUrl}#text=Hello%2C+world&tail=1000000`);
+    assert.deepEqual(await outputDigest(fresh), digest(expected));
+    assert.equal(await fresh.visible('#render-message'), false);
     await context.close();
   });
 });

@@ -5,7 +5,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { commented, eachBrowser, native, openPage, outputBytes, pasteInto, settled, typeInto } from './harness.js';
+import {
+  commented, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
+} from './harness.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -20,9 +22,12 @@ eachBrowser((site) => {
     await pasteInto(page, '#tail', '2');
     await page.select('#background', 'dark');
     await page.select('#size', 'l');
+    await page.select('#repertoire', 'program');
+    await page.select('#wrap', '80');
     await settled(page);
     const plain = await outputBytes(page);
-    assert.deepEqual(plain, native(text, { spacing: 3, tail: 2 }));
+    // As the program, wrapped: the native library with the program's repertoire.
+    assert.deepEqual(plain, lettering(text, { spacing: 3, tail: 2, width: 80, full: false }));
     await page.select('#comment', 'dash');
     await settled(page);
     const shown = await outputBytes(page);
@@ -40,6 +45,8 @@ eachBrowser((site) => {
       assert.equal(await p.value('#comment'), 'dash');
       assert.equal(await p.value('#background'), 'dark');
       assert.equal(await p.value('#size'), 'l');
+      assert.equal(await p.value('#repertoire'), 'program');
+      assert.equal(await p.value('#wrap'), '80');
       assert.deepEqual(await outputBytes(p), shown);
     }
     // Back to plain output in the restored tab: the program's bytes.
@@ -54,29 +61,45 @@ eachBrowser((site) => {
     assert.equal(await fresh.value('#comment'), 'none');
     assert.equal(await fresh.value('#background'), 'auto');
     assert.equal(await fresh.value('#size'), 'm');
-    assert.deepEqual(await outputBytes(fresh), native('Edited', { spacing: 0, tail: 5 }));
+    assert.equal(await fresh.value('#repertoire'), 'full');
+    assert.equal(await fresh.value('#wrap'), '0');
+    assert.deepEqual(await outputBytes(fresh), lettering('Edited', { spacing: 0, tail: 5 }));
     await context.close();
   });
 
   // Each address read on load and on a hand edit: every field it leaves out,
   // or names with a choice the page does not offer, is the default (the
-  // page's own: "Hello, world", 1, 1, no comment, as the page, medium).
+  // page's own: "Hello, world", 1, 1, all characters, no wrapping, no
+  // comment, as the page, medium). A width the select does not offer is
+  // typed in beside it, under "Other…".
   const ADDRESSES = [
     { hash: '#text=edited&spacing=0&tail=0', text: 'edited', spacing: '0', tail: '0' },
     { hash: '#comment=hash&background=dark', comment: 'hash', background: 'dark' },
-    { hash: '#text=x&comment=perl&size=xl&background=transparent', text: 'x' },
+    { hash: '#text=x&comment=perl&size=xl&background=transparent&repertoire=ascii', text: 'x' },
     { hash: '#size=s&tail=7', size: 's', tail: '7' },
+    { hash: '#text=Year+2027&repertoire=program&width=72', text: 'Year 2027', repertoire: 'program', width: '72' },
+    { hash: '#text=Year+2027&width=45', text: 'Year 2027', width: '45' },
     { hash: '', },
   ];
-  const DEFAULTS = { text: 'Hello, world', spacing: '1', tail: '1', comment: 'none', background: 'auto', size: 'm' };
+  const DEFAULTS = {
+    text: 'Hello, world', spacing: '1', tail: '1', repertoire: 'full', width: '0', comment: 'none', background: 'auto', size: 'm',
+  };
+  // The fields as the address names them: the width is the select's, or
+  // the number beside it while "Other…" is chosen.
+  const fieldsOf = (page) => page.evaluate((names) => Object.fromEntries(names.map((k) => {
+    const $ = (id) => document.getElementById(id);
+    if (k !== 'width') return [k, $(k).value];
+    return [k, $('wrap').value === 'other' ? $('wrap-columns').value : $('wrap').value];
+  })), Object.keys(DEFAULTS));
 
   test('an address sets the fields it names and every other to its default, on load and when edited', async () => {
     // The page starts with every field away from its default.
-    const away = '#text=away&spacing=4&tail=9&comment=block&background=transparent-light&size=l';
+    const away = '#text=away&spacing=4&tail=9&repertoire=program&width=33&comment=block&background=transparent-light&size=l';
     const { page, context } = await openPage(site, site.httpUrl + away);
-    const fields = () => Promise.all(Object.keys(DEFAULTS).map(async (k) => [k, await page.value(`#${k}`)]))
-      .then(Object.fromEntries);
-    assert.deepEqual(await fields(), { text: 'away', spacing: '4', tail: '9', comment: 'block', background: 'transparent-light', size: 'l' });
+    const fields = () => fieldsOf(page);
+    assert.deepEqual(await fields(), {
+      text: 'away', spacing: '4', tail: '9', repertoire: 'program', width: '33', comment: 'block', background: 'transparent-light', size: 'l',
+    });
     for (const a of ADDRESSES) {
       const { hash, ...named } = a;
       const expected = { ...DEFAULTS, ...named };
@@ -86,14 +109,18 @@ eachBrowser((site) => {
       await page.evaluate((h) => { location.hash = h; }, hash || '#');
       await page.waitForFunction((t) => document.getElementById('text').value === t, expected.text);
       assert.deepEqual(await fields(), expected, `edited to ${hash}`);
-      const settings = { spacing: Number(expected.spacing), tail: Number(expected.tail) };
-      const rows = native(expected.text, settings);
+      const settings = {
+        spacing: Number(expected.spacing), tail: Number(expected.tail), width: Number(expected.width), full: expected.repertoire === 'full',
+      };
+      const rows = lettering(expected.text, settings);
       assert.deepEqual(await outputBytes(page), expected.comment === 'none' ? rows : commented(rows, expected.comment));
       // Opened afresh.
       const fresh = await context.newPage();
       await fresh.goto(site.httpUrl + hash);
-      const opened = Object.fromEntries(await Promise.all(Object.keys(DEFAULTS).map(async (k) => [k, await fresh.value(`#${k}`)])));
-      assert.deepEqual(opened, expected, `opened at ${hash}`);
+      assert.deepEqual(await fieldsOf(fresh), expected, `opened at ${hash}`);
+      assert.deepEqual(await outputBytes(fresh), await outputBytes(page), `opened at ${hash}`);
+      await fresh.close();
+      await page.bringToFront();
     }
     await context.close();
   });
@@ -109,7 +136,12 @@ eachBrowser((site) => {
     await settled(page);
     await page.select('#size', 's');
     await settled(page);
-    assert.match(hashOf(page.url()), /text=one&spacing=2&tail=1&comment=hash&background=auto&size=s/);
+    await page.select('#repertoire', 'program');
+    await settled(page);
+    await page.select('#wrap', 'other');
+    await pasteInto(page, '#wrap-columns', '50');
+    await settled(page);
+    assert.match(hashOf(page.url()), /text=one&spacing=2&tail=1&repertoire=program&width=50&comment=hash&background=auto&size=s/);
     assert.equal(await page.evaluate(() => history.length), length);
     await context.close();
   });
@@ -126,7 +158,7 @@ eachBrowser((site) => {
     await page.press('Control+a');
     await page.insertText(long);
     await settled(page);
-    assert.deepEqual(await outputBytes(page), native(long));
+    assert.deepEqual(await outputBytes(page), lettering(long));
     const note = '#link-message';
     assert.ok(await page.visible(note));
     assert.match(await page.text(note), /over the 8000 .* not updated/);
@@ -178,7 +210,7 @@ eachBrowser((site) => {
     const text = 'From the disk\nno server';
     await typeInto(page, '#text', text);
     await pasteInto(page, '#tail', '6');
-    assert.deepEqual(await outputBytes(page), native(text, { tail: 6 }));
+    assert.deepEqual(await outputBytes(page), lettering(text, { tail: 6 }));
     for (const button of ['#download', '#save-svg', '#save-png']) {
       const file = await page.download(() => page.click(button));
       assert.ok(file.bytes.length > 0, button);
@@ -194,7 +226,7 @@ eachBrowser((site) => {
     site.requests.length = 0;
     const { page, context, requested } = await openPage(site, site.httpUrl);
     await typeInto(page, '#text', 'Served');
-    assert.deepEqual(await outputBytes(page), native('Served'));
+    assert.deepEqual(await outputBytes(page), lettering('Served'));
     await page.download(() => page.click('#save-png'));
     await settled(page);
     assert.deepEqual(foreign(requested, site.httpUrl), []);
@@ -203,7 +235,9 @@ eachBrowser((site) => {
   });
 
   // Reading order: the text, its output, then the settings.
-  const TAB_ORDER = ['text', 'size', 'output', 'copy', 'download', 'save-svg', 'save-png', 'spacing', 'tail', 'comment', 'background'];
+  const TAB_ORDER = [
+    'text', 'size', 'output', 'copy', 'download', 'save-svg', 'save-png', 'spacing', 'tail', 'wrap', 'repertoire', 'comment', 'background',
+  ];
 
   test('every control is reached by Tab, in order, with a visible focus', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
@@ -218,6 +252,13 @@ eachBrowser((site) => {
     }
     assert.deepEqual(reached.map((r) => r.id), TAB_ORDER);
     assert.ok(reached.every((r) => r.outline), JSON.stringify(reached));
+    // With "Other…" chosen, the number of columns comes right after it.
+    await page.select('#wrap', 'other');
+    await page.focus('#wrap');
+    await page.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'wrap-columns');
+    await page.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'repertoire');
     await context.close();
   });
 
@@ -232,8 +273,12 @@ eachBrowser((site) => {
   for (const colorScheme of ['light', 'dark']) {
     test(`axe finds no violation in the ${colorScheme} scheme, with and without messages`, async () => {
       const { page, context } = await openPage(site, site.httpUrl, { colorScheme });
-      await typeInto(page, '#text', 'Seen by everyone');
+      await typeInto(page, '#text', 'Seen by everyone 🚀 \u0301');
+      assert.ok(await page.visible('#missing'));
       assert.deepEqual(await axeViolations(page), []);
+      await page.select('#wrap', 'other');
+      await pasteInto(page, '#wrap-columns', '3');
+      assert.ok(await page.visible('#wrap-message'));
       await pasteInto(page, '#spacing', 'wide');
       await page.focus('#text');
       await page.press('End');

@@ -1,0 +1,207 @@
+// "Wrap at": rows no wider than the columns chosen, words kept whole, checked
+// against that rule here and against the native library's bytes.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
+} from './harness.js';
+
+const PRESETS = [0, 72, 80, 100, 120];
+
+// Words of every length, some with accents, digits and marks, drawn in a
+// fixed pseudo-random order.
+function paragraph(count, seed) {
+  const words = ['a', 'joined', 'up', 'hand', 'is', 'written', 'longhand', 'with', 'café', 'naïve', '2027',
+    'fifty-five', 'sphinx', 'quartz,', 'judge', 'my', 'vow.', 'the', 'extraordinarily', 'wizards', '“quoted”', 'Søren'];
+  let state = seed;
+  const out = [];
+  for (let i = 0; i < count; ++i) {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    out.push(words[state % words.length]);
+  }
+  return out.join(' ');
+}
+
+// texts of single-spaced words; cut: a word wider than the width, which
+// is then cut between its letters, so only the widths and bytes are checked.
+const CASES = [
+  { name: 'a 300-word paragraph on one line at 80 columns', text: paragraph(300, 1), width: 80 },
+  { name: 'a paragraph at 72', text: paragraph(80, 2), width: 72 },
+  { name: 'a paragraph at 100', text: paragraph(80, 3), width: 100 },
+  { name: 'a paragraph at 120, spacing 0 and tail 4', text: paragraph(80, 4), width: 120, spacing: 0, tail: 4 },
+  {
+    name: 'lines and an empty one at 50, tail 3',
+    text: 'Dear reader,\nthis is written longhand, and wraps.\n\nA new paragraph here.\n',
+    width: 50,
+    tail: 3,
+  },
+  { name: 'accents, digits and marks at 64', text: 'José Martí paid 50% on 2027-01-01 for “café” — naïve!', width: 64 },
+  { name: 'spacing 3 at 90', text: paragraph(40, 5), width: 90, spacing: 3 },
+  { name: 'a line of a single word', text: 'wizards', width: 37 },
+  { name: 'wider than every line', text: 'short line\nand another', width: 500 },
+  { name: 'a word wider than the width', text: 'a supercalifragilisticexpialidocious word', width: 40, cut: true },
+];
+
+const rowsOf = (bytes) => {
+  const rows = bytes.toString('latin1').split('\n');
+  rows.pop();
+  return rows;
+};
+
+function blocksOf(bytes) {
+  const rows = rowsOf(bytes);
+  assert.equal(rows.length % 6, 0, 'whole blocks of six rows');
+  const out = [];
+  for (let i = 0; i < rows.length; i += 6) out.push(rows.slice(i, i + 6).join('\n'));
+  return out;
+}
+
+// The rule, checked without the width: each block is one run of whole words
+// of its line drawn on its own, and the runs in order are the line's words.
+// A line's candidate runs from word i are drawn in one call, one per line.
+function assertWrapped(bytes, text, { width, spacing, tail }) {
+  for (const row of rowsOf(bytes)) assert.ok(row.length <= width, `a row of ${row.length} columns: "${row}"`);
+  const blocks = blocksOf(bytes);
+  const lines = text.split('\n');
+  if (text.endsWith('\n')) lines.pop();
+  let b = 0;
+  for (const line of lines) {
+    const words = line === '' ? [''] : line.split(' ');
+    for (let i = 0; i < words.length;) {
+      const runs = [];
+      for (let j = i + 1; j <= words.length; ++j) {
+        const run = words.slice(i, j).join(' ');
+        if (Buffer.byteLength(run) > 254) break;
+        runs.push(run);
+      }
+      const drawn = blocksOf(lettering(runs.join('\n') + '\n', { spacing, tail }));
+      assert.ok(b < blocks.length, `no block left for "${words.slice(i).join(' ')}"`);
+      const k = drawn.indexOf(blocks[b]);
+      assert.ok(k >= 0, `block ${b + 1} is no run of whole words from "${words[i]}"`);
+      i += k + 1;
+      ++b;
+    }
+  }
+  assert.equal(b, blocks.length, 'no block beyond the words');
+}
+
+async function setWrap(page, width) {
+  if (PRESETS.includes(width)) {
+    await page.select('#wrap', String(width));
+  } else {
+    await page.select('#wrap', 'other');
+    await pasteInto(page, '#wrap-columns', String(width));
+  }
+}
+
+const hashParam = (page, name) => new URLSearchParams(new URL(page.url()).hash.slice(1)).get(name);
+
+test('the rule holds for the native library\'s wrapped bytes, and fails for unwrapped ones', () => {
+  for (const c of CASES.filter((x) => !x.cut)) assertWrapped(lettering(c.text, c), c.text, c);
+  const long = CASES[0];
+  assert.throws(() => assertWrapped(lettering(long.text), long.text, long), /a row of/);
+  // Rows within the width, but a word cut: caught too.
+  const cut = CASES.find((x) => x.cut);
+  assert.throws(() => assertWrapped(lettering(cut.text, cut), cut.text, cut), /no run of whole words/);
+});
+
+eachBrowser((site) => {
+  test('each text wraps at its width: rows within it, words whole, the library\'s bytes', async () => {
+    const { page, context, errors } = await openPage(site, site.httpUrl);
+    for (const c of CASES) {
+      await pasteInto(page, '#spacing', String(c.spacing ?? 1));
+      await pasteInto(page, '#tail', String(c.tail ?? 1));
+      await setWrap(page, c.width);
+      await page.focus('#text');
+      await page.press('Control+a');
+      await page.insertText(c.text);
+      const shown = await outputBytes(page);
+      const settings = { width: c.width, spacing: c.spacing, tail: c.tail };
+      assert.deepEqual(shown, lettering(c.text, settings), c.name);
+      if (c.cut) assert.ok(rowsOf(shown).every((r) => r.length <= c.width), c.name);
+      else assertWrapped(shown, c.text, settings);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('no wrapping is the default, and gives the unwrapped rows', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    assert.equal(await page.value('#wrap'), '0');
+    assert.equal(await page.visible('#wrap-columns'), false);
+    const text = paragraph(60, 6);
+    await page.focus('#text');
+    await page.press('Control+a');
+    await page.insertText(text);
+    assert.deepEqual(await outputBytes(page), lettering(text));
+    await setWrap(page, 80);
+    assert.deepEqual(await outputBytes(page), lettering(text, { width: 80 }));
+    await page.select('#wrap', '0');
+    assert.deepEqual(await outputBytes(page), lettering(text));
+    await context.close();
+  });
+
+  test('a width too small for a character says so under the control and keeps the last output', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await typeInto(page, '#text', 'Hello');
+    // "Other…" starts from the width chosen before it.
+    await page.select('#wrap', '100');
+    await page.select('#wrap', 'other');
+    assert.ok(await page.visible('#wrap-columns'));
+    assert.equal(await page.value('#wrap-columns'), '100');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'wrap-columns');
+    // "Hello" fits in 7 columns, not in 6; "W" needs 8.
+    await pasteInto(page, '#wrap-columns', '7');
+    const kept = lettering('Hello', { width: 7 });
+    assert.deepEqual(await outputBytes(page), kept);
+    for (const step of [
+      () => pasteInto(page, '#wrap-columns', '6'),
+      async () => { await pasteInto(page, '#wrap-columns', '7'); await page.focus('#text'); await page.press('End'); await page.type('W'); },
+    ]) {
+      await step();
+      assert.ok(await page.visible('#wrap-message'));
+      assert.match(await page.text('#wrap-message'), /^Too narrow: at [67] columns a character of this text, or its tail, does not fit/);
+      assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), 'true');
+      assert.deepEqual(await outputBytes(page), kept);
+    }
+    await pasteInto(page, '#wrap-columns', '8');
+    assert.equal(await page.visible('#wrap-message'), false);
+    // A tail wider than the columns does not fit either.
+    await pasteInto(page, '#tail', '9');
+    assert.match(await page.text('#wrap-message'), /^Too narrow: at 8 columns/);
+    assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
+    await pasteInto(page, '#tail', '1');
+    assert.equal(await page.visible('#wrap-message'), false);
+    assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), null);
+    assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
+    // A number that is not one keeps the output too, with its own message.
+    await pasteInto(page, '#wrap-columns', 'wide');
+    assert.match(await page.text('#wrap-message'), /whole number/);
+    assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
+    // 0 in the field is no wrapping, as in the select.
+    await pasteInto(page, '#wrap-columns', '0');
+    assert.equal(await page.visible('#wrap-message'), false);
+    assert.deepEqual(await outputBytes(page), lettering('HelloW'));
+    await context.close();
+  });
+
+  test('the width is kept in the address, chosen or typed, and read back from it', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await typeInto(page, '#text', 'Kept at a width');
+    for (const width of [80, 37, 0, 120]) {
+      await page.bringToFront();
+      await setWrap(page, width);
+      await settled(page);
+      assert.equal(hashParam(page, 'width'), String(width));
+      const fresh = await context.newPage();
+      await fresh.goto(page.url());
+      const preset = PRESETS.includes(width);
+      assert.equal(await fresh.value('#wrap'), preset ? String(width) : 'other');
+      assert.equal(await fresh.visible('#wrap-columns'), !preset);
+      if (!preset) assert.equal(await fresh.value('#wrap-columns'), String(width));
+      assert.deepEqual(await outputBytes(fresh), lettering('Kept at a width', { width }));
+      await fresh.close();
+    }
+    await context.close();
+  });
+});
