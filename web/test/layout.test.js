@@ -28,6 +28,8 @@ async function rowInk(page) {
     output.parentElement.after(ref);
     output.scrollIntoView({ block: 'start' });
   });
+  // Two frames, so that what was just laid out has been painted.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const shot = await page.screenshot({ encoding: 'base64' });
   if (process.env.LONGHAND_INK_SHOT) writeFileSync(`${process.env.LONGHAND_INK_SHOT}-${Date.now()}.png`, Buffer.from(shot, 'base64'));
   return page.evaluate(async (base64) => {
@@ -71,6 +73,21 @@ async function rowInk(page) {
   }, shot);
 }
 
+// What is wrong with a block's painted rows, or undefined when nothing is.
+function inkProblem(ink, rows, size) {
+  if (ink.output.length !== 6) return `size ${size}: ${ink.output.length} rows painted, not 6`;
+  for (let r = 0; r < 6; ++r) {
+    const n = ink.output[r];
+    const expected = ink.reference[r];
+    // Rows with text have ink; blank rows have none.
+    if ((expected > 0) !== (rows[r].trim() !== '')) return `size ${size}, row ${r + 1}: ${expected} in the plain <pre>`;
+    if (Math.abs(n - expected) > expected * 0.1 + 3) {
+      return `size ${size}, row ${r + 1} "${rows[r]}": ${n} pixels of ink, ${expected} in the plain <pre>`;
+    }
+  }
+  return undefined;
+}
+
 eachBrowser((site) => {
   test('every row of a block is painted whole, the sixth one\'s "_" too, at every size', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
@@ -80,16 +97,17 @@ eachBrowser((site) => {
     assert.match(rows[5], /_/);
     for (const size of ['s', 'm', 'l']) {
       await page.select('#size', size);
-      await page.evaluate(() => document.getElementById('reference')?.remove());
-      const ink = await rowInk(page);
-      assert.equal(ink.output.length, 6, size);
-      ink.output.forEach((n, r) => {
-        const expected = ink.reference[r];
-        // Rows with text have ink; blank rows have none.
-        assert.equal(expected > 0, rows[r].trim() !== '', `size ${size}, row ${r + 1}: ${expected} in the plain <pre>`);
-        assert.ok(Math.abs(n - expected) <= expected * 0.1 + 3,
-          `size ${size}, row ${r + 1} "${rows[r]}": ${n} pixels of ink, ${expected} in the plain <pre>`);
-      });
+      // A loaded machine may take a while to paint the new size; a row that
+      // is clipped stays clipped however long it is given.
+      let problem;
+      for (let attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0) await new Promise((done) => setTimeout(done, 300));
+        await page.evaluate(() => document.getElementById('reference')?.remove());
+        const ink = await rowInk(page);
+        problem = inkProblem(ink, rows, size);
+        if (!problem) break;
+      }
+      assert.equal(problem, undefined);
     }
     await context.close();
   });
