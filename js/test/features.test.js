@@ -51,10 +51,8 @@ test('the missing characters: each once, in order of first appearance, one code 
   }
 });
 
-// Whether the core lays out by width yet: a text of many short words, which
-// fit one by one in a narrow width but not all on one row.
+// Many short words, which fit one by one in a narrow width but not all on one row.
 const words = 'ab '.repeat(40).trim();
-const wraps = render(words, { width: 40 }).split('\n').every((row) => row.length <= 40);
 
 test('width: lines that fit are drawn as they are, a newline ends a block, in both layouts', () => {
   const wide = 2147483647;
@@ -66,7 +64,7 @@ test('width: lines that fit are drawn as they are, a newline ends a block, in bo
   }
 });
 
-test('width: a narrow width breaks a line into blocks no wider than it', { skip: !wraps && 'the core does not lay out by width yet' }, () => {
+test('width: a narrow width breaks a line into blocks no wider than it', () => {
   for (const width of [12, 25, 40, 100]) {
     const out = render(words, { width, repertoire: 'program' });
     const rows = out.split('\n').slice(0, -1);

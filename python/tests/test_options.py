@@ -41,14 +41,6 @@ def test_missing_characters_in_the_program_repertoire():
     assert longhand.missing_characters("") == []
 
 
-# The full repertoire's parts land in the core one at a time: UTF-8 text with
-# typographic marks folded, then the glyphs for digits and letters with
-# diacritics. Each test runs once its part is there.
-UTF8_LANDED = longhand.missing_characters("\U0001F600") == ["\U0001F600"]
-GLYPHS_LANDED = longhand.render("0") != longhand.render(b"0")
-
-
-@pytest.mark.skipif(not UTF8_LANDED, reason="the core's full repertoire does not read UTF-8 yet")
 def test_the_full_repertoire_reads_utf8(program):
     assert longhand.missing_characters("a\U0001F600b\U0001F600\n") == ["\U0001F600"]
     assert longhand.missing_characters(b"a\xffb\xc3", repertoire="full") == ["\ufffd"]
@@ -60,7 +52,6 @@ def test_the_full_repertoire_reads_utf8(program):
     assert longhand.render_input("it\u2019s\none").encode() == program.input("it's\none")
 
 
-@pytest.mark.skipif(not GLYPHS_LANDED, reason="the core has no glyphs for digits and diacritics yet")
 def test_the_full_repertoire_draws_digits_and_diacritics():
     assert longhand.missing_characters("café 42, naïve, e\u0301") == []
     assert longhand.render("é") != longhand.render("e")
