@@ -4,21 +4,12 @@
 // core (build-wasm/liblonghand.a) by that script's command line.
 #include <longhand/render.hpp>
 
+#include "js/wasm/runtime.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string_view>
-
-namespace std {
-const nothrow_t nothrow{};
-}  // namespace std
-
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n != 0 ? n : 1); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n != 0 ? n : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -2,7 +2,7 @@
 // on an ASCII line and an accented one. Build the module first:
 //   cmake --preset wasm -G Ninja && cmake --build build-wasm --target longhand_core
 //   clang++-14 --target=wasm32-wasi -std=c++20 -O3 -fno-exceptions -fno-rtti -mbulk-memory -msimd128 \
-//     -Icore/include -nostartfiles -nostdlib++ -Wl,--no-entry -Wl,--strip-all -Wl,--export=__wasm_call_ctors \
+//     -I. -Icore/include -nostartfiles -nostdlib++ -Wl,--no-entry -Wl,--strip-all -Wl,--export=__wasm_call_ctors \
 //     bench/full_wasm_bench.cpp build-wasm/liblonghand.a -o build-wasm/full_wasm_bench.wasm
 // Usage: node bench/full_wasm_bench.mjs [build-wasm/full_wasm_bench.wasm]
 import { readFileSync } from 'node:fs';

@@ -83,7 +83,7 @@ if command -v node > /dev/null && configure wasm "$w" && quiet cmake --build --p
   wasm=yes
   wasm_cxx=$(sed -n 's/^LONGHAND_WASM_CXX:[A-Z]*=//p' "$w/CMakeCache.txt")
   quiet "$wasm_cxx" --target=wasm32-wasi -std=c++20 -O3 -Wall -Wextra -Wpedantic -Werror -fno-exceptions -fno-rtti \
-    -mbulk-memory -msimd128 -Icore/include -nostartfiles -nostdlib++ -Wl,--no-entry -Wl,--strip-all \
+    -mbulk-memory -msimd128 -I. -Icore/include -nostartfiles -nostdlib++ -Wl,--no-entry -Wl,--strip-all \
     -Wl,--export=__wasm_call_ctors bench/full_wasm_bench.cpp "$w/liblonghand.a" -o "$b/full_wasm_bench.wasm"
 fi
 

@@ -9,6 +9,8 @@
 // would pull in abort and stdio), and has no entry point.
 #include <longhand/render.hpp>
 
+#include "runtime.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -120,35 +122,3 @@ LONGHAND_EXPORT(longhand_missing) const char32_t* longhand_missing() noexcept { 
 LONGHAND_EXPORT(longhand_missing_size) std::uint32_t longhand_missing_size() noexcept {
     return static_cast<std::uint32_t>(out.missing().size());
 }
-
-// The C library's memcpy and memchr take 1.6 KB, word at a time. Only the
-// allocator calls memcpy (the core's own copies are inlined or single
-// instructions), and with bulk memory one instruction does it. memchr looks for
-// the end of a chunk of at most 254 bytes, which a byte loop finds in a
-// fraction of the time drawing it takes.
-extern "C" void* memcpy(void* to, const void* from, std::size_t n) noexcept {
-    __builtin_memcpy(to, from, n);
-    return to;
-}
-extern "C" void* memchr(const void* s, int c, std::size_t n) noexcept {
-    const auto* p = static_cast<const unsigned char*>(s);
-    for (; n > 0; ++p, --n) {
-        if (*p == static_cast<unsigned char>(c)) return const_cast<unsigned char*>(p);
-    }
-    return nullptr;
-}
-
-// The C++ allocation functions the core uses, on the C library's allocator,
-// and the tag it asks with: the C++ runtime that defines them also brings in
-// abort and stdio. Allocation failure is reported, never thrown.
-namespace std {
-const nothrow_t nothrow{};
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n != 0 ? n : 1); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n != 0 ? n : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
