@@ -170,20 +170,24 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
     }
     block_access::size(out) = 0;
     block_access::missing(out).clear();
+    if (!engine::valid(s)) return render_status::invalid_settings;
     block& rows = block_access::rows(out);
-    render_status status = engine::valid(s) ? render_status::ok : render_status::invalid_settings;
-    if (status != render_status::ok) {
-    } else if (s.width > 0) {
+    // One block of `piece`, after what out holds.
+    const auto add_block = [&](std::string_view piece) noexcept {
+        const render_status drawn = engine::draw(piece, s, rows, block_access::size(out));
+        if (drawn != render_status::ok) return drawn;
+        return engine::append_block(out, rows) ? render_status::ok : render_status::out_of_memory;
+    };
+    render_status status = render_status::ok;
+    if (s.width > 0) {
         // As without a width, input mode draws no block for an empty text.
         if (!(l == layout::input && text.empty())) status = engine::wrap(text, s, out);
     } else if (l == layout::message) {
-        status = engine::draw(text, s, rows);
-        if (status == render_status::ok && !engine::append_block(out, rows)) status = render_status::out_of_memory;
+        status = add_block(text);
     } else {
         for (std::size_t at = 0; at < text.size() && status == render_status::ok;) {
             const std::size_t n = chunk_length(text.substr(at));
-            status = engine::draw(text.substr(at, n), s, rows, block_access::size(out));
-            if (status == render_status::ok && !engine::append_block(out, rows)) status = render_status::out_of_memory;
+            status = add_block(text.substr(at, n));
             at += n;
         }
     }
