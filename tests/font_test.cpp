@@ -117,10 +117,11 @@ TEST(specimen, matches_the_committed_specimen_byte_for_byte) {
     EXPECT_EQ(r.out, read_file(dir + "specimen.txt"));
 }
 
-// The README shows real output: each "$ longhand ..." line in it is followed by
-// exactly what the program prints for it.
+// The README and the program's page show real output: each "$ longhand ..."
+// line in them is followed by exactly what the program prints for it.
 TEST(specimen, readme_examples_are_real_output) {
-    std::istringstream readme(read_file(LONGHAND_SOURCE_DIR "/README.md"));
+    std::istringstream readme(read_file(LONGHAND_SOURCE_DIR "/README.md") +
+                              read_file(LONGHAND_SOURCE_DIR "/doc/program.md"));
     std::vector<std::pair<std::vector<std::string>, std::string>> examples;
     bool in_example = false;  // lines are output of the last command
     for (std::string line; std::getline(readme, line);) {
