@@ -80,6 +80,7 @@ std::string_view help_text() noexcept { return help; }
 std::string_view version_text() noexcept { return version; }
 
 bool bytes::append(std::string_view s) noexcept {
+    if (s.empty()) return true;
     char* at = extend(s.size());
     if (at == nullptr) return false;
     if (!s.empty()) std::memcpy(at, s.data(), s.size());
@@ -87,6 +88,7 @@ bool bytes::append(std::string_view s) noexcept {
 }
 
 bool bytes::append(char c, std::size_t count) noexcept {
+    if (count == 0) return true;
     char* at = extend(count);
     if (at == nullptr) return false;
     if (count != 0) std::memset(at, c, count);
@@ -296,8 +298,8 @@ std::size_t engine::feed(std::string_view input) noexcept {
     while (!input.empty() && status_ == 0 && direct_.empty() && out_.size() < out_high_water) {
         const void* nl = std::memchr(input.data(), '\n', input.size());
         const std::size_t n = nl == nullptr ? input.size() : static_cast<std::size_t>(static_cast<const char*>(nl) - input.data());
-        char* at = line_.extend(n);
-        if (at == nullptr) {
+        char* at = n == 0 ? nullptr : line_.extend(n);
+        if (n != 0 && at == nullptr) {
             out_of_memory();
             break;
         }
