@@ -21,7 +21,7 @@ constexpr std::string_view help =
     "  -p, --paragraphs        join lines into paragraphs; blank lines part them\n"
     "  -i, --letter-spacing=N  extra columns between letters (default 1)\n"
     "  -t, --tail=N            columns of stroke after each word (default 1)\n"
-    "      --program           draw bytes exactly as longhand does\n"
+    "      --program           draw bytes as longhand does, naming none\n"
     "      --comment=STYLE     rows as a comment: #, //, --, ;, /* or <!--\n"
     "      --format=FORMAT     text (the default) or svg\n"
     "      --ink=COLOUR        the SVG's letters (default #1f1d1a)\n"
@@ -397,8 +397,12 @@ void engine::paragraph(std::string_view text) noexcept {
         case render_status::invalid_settings:  // the option checks admit none
         case render_status::out_of_memory: return out_of_memory();
     }
-    if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
-    else if (!rows_.missing().empty()) any_missing_ = true;
+    // --program draws as longhand does, where a byte without a glyph leaves
+    // no trace; and its 7-bit reading would name characters never typed.
+    if (look_.repertoire == repertoire::full) {
+        if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
+        else if (!rows_.missing().empty()) any_missing_ = true;
+    }
     emit(rows_.text());
 }
 
