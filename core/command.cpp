@@ -205,7 +205,8 @@ bool engine::set_option(std::string_view name, std::string_view value) noexcept 
             into[0] = '\0';
             return true;
         }
-        if (!valid_colour(value)) {
+        // Ink of "none" would be a picture of nothing.
+        if (!valid_colour(value) || value == "none") {
             usage_error({"invalid colour '", value, "' for --", what,
                         none_allowed ? ": expected #rgb, #rrggbb, a colour name or none"
                                      : ": expected #rgb, #rrggbb or a colour name"});
