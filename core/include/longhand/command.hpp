@@ -13,16 +13,19 @@
 //   if (e.wants_help()) -> write help_text() to stdout, exit 0 (wants_version: version_text())
 //   for each operand: e.add_operand(arg);
 //   e.start(terminal_columns, columns_env);  // 0 / "" when unknown or unset
+//   if (e.stopped()) -> write e.err(), exit e.exit_status()   (options that clash)
 //   if (e.reads_standard_input())
 //       while read chunk: while (!chunk.empty() && !e.stopped()) {
 //           chunk.remove_prefix(e.feed(chunk)); write e.out() to stdout, e.err() to stderr; e.take(); }
 //   else the same loop over e.operand_text();
 //   e.finish(); write e.out(), e.err(); e.take(); exit e.exit_status()
+//   // A read or write error: e.fail("write error", strerror(errno)), write e.err(), exit 1.
 //
 // out() and err() are the bytes for standard output and standard error
 // since the last take(); they stay small (feed returns once out() passes
 // out_high_water), so that memory stays flat over a long input: one
-// paragraph's rows at most, and --limit bounds those. With --format=svg the
+// paragraph's rows at most, and --limit bounds those; with a width, a line
+// longer than long_line goes out block by block. With --format=svg the
 // picture is written by finish(), so all rows are held until then. After a
 // failure stopped() is true, feed consumes nothing, and exit_status() is 1
 // (or 2 for a usage error). Nothing here throws, allocates more than it
