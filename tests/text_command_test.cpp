@@ -277,3 +277,23 @@ TEST(engine, options_check_their_values) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longhand program's message mode, beside: its rows are held once, as
+// standard input's are, not drawn and then gathered into a second copy.
+TEST(longhand_message, holds_its_output_once) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers change memory use";
+#else
+    run_options opt;
+    opt.keep_output = false;
+    const run_result r = longhand::test::run_longhand({"-t", "20000000", "a", "b", "c"}, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GT(r.out_bytes, 60'000'000u);
+    EXPECT_LT(static_cast<double>(r.max_rss_kib) * 1024, 1.5 * static_cast<double>(r.out_bytes))
+        << "peak resident memory in KiB";
+#endif
+}
+
+}  // namespace
