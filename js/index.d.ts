@@ -98,3 +98,15 @@ export function missingCharacters(text: Text, options?: Options | null): string[
 
 /** Bytes of WebAssembly memory the renderer holds; it never shrinks, and memory freed inside is reused. */
 export function memorySize(): number;
+
+/** Everything above on one object: `import longhand from 'longhand'`. */
+declare const longhand: {
+  readonly render: typeof render;
+  readonly renderInput: typeof renderInput;
+  readonly missingCharacters: typeof missingCharacters;
+  readonly memorySize: typeof memorySize;
+  readonly version: typeof version;
+  readonly MAX_SETTING: typeof MAX_SETTING;
+  readonly MAX_CHUNK: typeof MAX_CHUNK;
+};
+export default longhand;

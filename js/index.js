@@ -5,10 +5,10 @@
 // compiled synchronously while this module loads, so nothing is awaited:
 // render and the rest are ready as soon as the import is.
 
-import embedded, { size as moduleSize } from './longhand-wasm.js';
+import embedded, { size as moduleSize, version } from './longhand-wasm.js';
 import { inflate } from './inflate.js';
 
-export { version } from './longhand-wasm.js';
+export { version };
 export const MAX_SETTING = 2147483647;
 export const MAX_CHUNK = 254;
 
@@ -174,3 +174,8 @@ export function missingCharacters(text, options) {
 export function memorySize() {
   return wasm.memory.buffer.byteLength;
 }
+
+// `import longhand from 'longhand'`: the same functions and values, on one object.
+export default Object.freeze({
+  render, renderInput, missingCharacters, memorySize, version, MAX_SETTING, MAX_CHUNK,
+});

@@ -1,5 +1,7 @@
-// Stages the npm package in a build folder: the package's sources minified
-// by esbuild (their readable form is in the repository), the project's
+// Stages the npm package in a build folder: the package's sources as esbuild
+// prints them (the comments go, the names and one statement a line stay, so
+// that a stack trace reads as the code; the commented form is in the
+// repository), the types for import and for require, the project's
 // licence, package.json with the project's version, and the WebAssembly module
 // embedded as a JavaScript module (raw DEFLATE, base64), so that the package
 // needs no separate file at run time and stays small.
@@ -34,11 +36,14 @@ if (imports.length !== 0) {
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
 for (const file of ['index.d.ts', 'README.md']) copyFileSync(join(source, file), join(out, file));
-// Only whitespace, comments and local names go: the modules keep their
-// format, their imports and exports, and their syntax.
+// The same declarations for require: under TypeScript's node16 and nodenext
+// a .d.cts types the CommonJS entry, whose exports are the ES module's.
+copyFileSync(join(source, 'index.d.ts'), join(out, 'index.d.cts'));
+// Only comments and blank lines go: the modules keep their names, their
+// imports and exports, and their syntax.
 const { transformSync } = createRequire(join(modules, 'noop.js'))('esbuild');
 for (const file of ['index.js', 'index.cjs', 'inflate.js']) {
-  const { code } = transformSync(readFileSync(join(source, file), 'utf8'), { minify: true, loader: 'js', sourcefile: file });
+  const { code } = transformSync(readFileSync(join(source, file), 'utf8'), { loader: 'js', sourcefile: file, legalComments: 'none' });
   writeFileSync(join(out, file), code);
 }
 copyFileSync(licence, join(out, 'LICENSE'));
