@@ -2,7 +2,7 @@
 // (the program's exactly, when drawn as the program). Everything here is
 // presentation; the rows come from the js/ module.
 import {
-  MAX_CHUNK, MAX_SETTING, missingCharacters, renderInput,
+  MAX_CHUNK, MAX_SETTING, comment, commentHazard, missingCharacters, renderInput, svg,
 } from '../build-wasm/package/index.js';
 
 // Links longer than this are not written to the address: some servers,
@@ -33,14 +33,6 @@ const BACKGROUNDS = {
   dark: SCHEMES.dark,
   'transparent-dark': { background: null, text: SCHEMES.light.text },
   'transparent-light': { background: null, text: SCHEMES.dark.text },
-};
-
-// Each style: prefix for every row, and optional first and last lines.
-const COMMENT_STYLES = {
-  hash: { prefix: '# ' },
-  slash: { prefix: '// ' },
-  block: { open: '/*', prefix: ' * ', close: ' */' },
-  dash: { prefix: '-- ' },
 };
 
 const FIELD_NAMES = { spacing: 'Letter spacing', tail: 'Tail length', wrap: 'The wrap width' };
@@ -149,19 +141,6 @@ function boxColumns() {
   const inner = ui.output.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   if (!(cell > 0) || !(inner > 0)) return 0;
   return Math.max(1, Math.floor(inner / cell + 1e-6));
-}
-
-// Wraps rows as a comment. Trailing spaces are trimmed here, and only here:
-// editors and linters strip them from code anyway.
-function wrapComment(text, style) {
-  const wrap = COMMENT_STYLES[style];
-  if (!wrap || text === '') return text;
-  const rows = text.split('\n');
-  rows.pop();
-  const lines = rows.map((row) => (wrap.prefix + row).replace(/ +$/, ''));
-  if (wrap.open) lines.unshift(wrap.open);
-  if (wrap.close) lines.push(wrap.close);
-  return lines.join('\n') + '\n';
 }
 
 function showMessage(input, message, error) {
@@ -331,24 +310,20 @@ function showMissing(text, repertoire) {
 }
 
 function showOutput() {
-  const next = wrapComment(rendered, ui.comment.value);
+  // The core's comment styles; trailing spaces go there, and only there.
+  const next = comment(rendered, ui.comment.value);
   if (next !== shown) setStatus('');
   shown = next;
   showPieces(shown);
   showOverflow();
-  ui.commentMessage.textContent = commentHazard(shown, ui.comment.value);
+  ui.commentMessage.textContent = hazardOf(rendered, ui.comment.value);
 }
 
-// Rows that would not stay a comment where the style is used.
-function commentHazard(text, style) {
-  if (style === 'block' && text.slice(2, -4).includes('*/')) {
-    return 'The rows contain “*/”, which would end the /* */ comment early: choose another style.';
-  }
-  if (style === 'slash' && /\\\n/.test(text)) {
-    return 'A row ends in “\\”, which in C and C++ carries the comment on to the next line: '
-      + 'choose another style there, or add a character after it.';
-  }
-  return '';
+// Why the rows would not stay a comment where the style is used, as the
+// core says it, as a sentence of its own.
+function hazardOf(rows, style) {
+  const message = commentHazard(rows, style);
+  return message && message[0].toUpperCase() + message.slice(1);
 }
 
 // The output is shown six lines to an element, and only the elements whose
@@ -468,27 +443,10 @@ function pictureSize(rows) {
   return { width: columns * CELL_WIDTH + 2 * PADDING, height: rows.length * CELL_HEIGHT + 2 * PADDING };
 }
 
-function escapeXml(s) {
-  return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-}
-
-// One <text> per row, its spaces kept, stretched to exactly one cell per
-// byte so the columns line up whatever monospaced font draws it.
+// The core's picture: one <text> per row, its spaces kept, stretched to
+// exactly one cell per byte so the columns line up whatever font draws it.
 function buildSvg(text, colours) {
-  const rows = rowsOf(text);
-  const { width, height } = pictureSize(rows);
-  const out = [
-    `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">`,
-  ];
-  if (colours.background) out.push(`<rect width="100%" height="100%" fill="${colours.background}"/>`);
-  out.push(`<g fill="${colours.text}" font-family='${FONT_FAMILY}' font-size="${FONT_SIZE}">`);
-  rows.forEach((row, r) => {
-    const y = PADDING + r * CELL_HEIGHT + BASELINE;
-    const length = row.length ? ` textLength="${row.length * CELL_WIDTH}" lengthAdjust="spacingAndGlyphs"` : '';
-    out.push(`<text x="${PADDING}" y="${y}" xml:space="preserve"${length}>${escapeXml(row)}</text>`);
-  });
-  out.push('</g>', '</svg>', '');
-  return out.join('\n');
+  return svg(text, { ink: colours.text, background: colours.background });
 }
 
 function drawPng(text, colours) {

@@ -11,13 +11,14 @@ import { after, before, test } from 'node:test';
 import { nativeInput, nativeMessage } from './native.js';
 import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 
-// What a program loads (the modules and the embedded WebAssembly), and the
-// whole package with its types for import and for require, its README and
-// its licence.
-const MAX_LOADED = 40 * 1024;
-const MAX_UNPACKED = 56 * 1024;
+// What a program loads (the readable modules and the embedded WebAssembly),
+// and the whole package with its types for import and for require, its
+// README and its licence. The module holds the core's comment styles and
+// SVG writer too (7 KB of it).
+const MAX_LOADED = 44 * 1024;
+const MAX_UNPACKED = 64 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
-const MAX_MODULE = 48 * 1024;
+const MAX_MODULE = 56 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });

@@ -106,9 +106,10 @@ export function commented(bytes, style) {
     while (end > 0 && line[end - 1] === ' ') --end;
     return line.slice(0, end);
   };
-  const lead = { hash: '#', slash: '//', block: ' *', dash: '--' }[style];
-  const lines = rows.map((row) => strip(`${lead} ${row}`));
+  const lead = { hash: '# ', slash: '// ', block: ' * ', dash: '-- ', semicolon: '; ', markup: '' }[style];
+  const lines = rows.map((row) => strip(`${lead}${row}`));
   if (style === 'block') lines.unshift('/*'), lines.push(' */');
+  if (style === 'markup') lines.unshift('<!--'), lines.push('-->');
   return Buffer.from(lines.join('\n') + '\n', 'latin1');
 }
 

@@ -86,7 +86,7 @@ eachBrowser((site) => {
     await typeInto(page, '#tail', '4');
     const rows = lettering(text, { tail: 4 });
     assert.match(rows.toString('latin1'), / \n/);
-    for (const style of ['hash', 'slash', 'block', 'dash']) {
+    for (const style of ['hash', 'slash', 'block', 'dash', 'semicolon', 'markup']) {
       await page.select('#comment', style);
       const shown = await outputBytes(page);
       assert.deepEqual(shown, commented(rows, style), style);
