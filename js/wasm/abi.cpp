@@ -214,3 +214,4 @@ LONGHAND_EXPORT(longhand_made) const char* longhand_made() noexcept { return mad
 LONGHAND_EXPORT(longhand_made_size) std::uint32_t longhand_made_size() noexcept {
     return static_cast<std::uint32_t>(made_size);
 }
+
