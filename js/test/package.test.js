@@ -13,10 +13,11 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 
 // What a program loads (the readable modules and the embedded WebAssembly),
 // and the whole package with its types for import and for require, its
-// README and its licence. The module holds the core's comment styles and
-// SVG writer too (7 KB of it).
+// README, its licence and the longhand-text bin with the command's own
+// module (44 KB of it). The library's module holds the core's comment styles
+// and SVG writer too (7 KB of it).
 const MAX_LOADED = 44 * 1024;
-const MAX_UNPACKED = 64 * 1024;
+const MAX_UNPACKED = 112 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
 const MAX_MODULE = 56 * 1024;
 
@@ -47,7 +48,8 @@ function project(name, manifest) {
 
 test('the package: its files, no dependencies, small, the module small', () => {
   assert.deepEqual(packed.files.map((f) => f.path).sort(), [
-    'LICENSE', 'README.md', 'index.cjs', 'index.d.cts', 'index.d.ts', 'index.js', 'inflate.js', 'longhand-wasm.js', 'package.json',
+    'LICENSE', 'README.md', 'bin/longhand-text.js', 'command.js', 'index.cjs', 'index.d.cts', 'index.d.ts', 'index.js', 'inflate.js',
+    'longhand-text-wasm.js', 'longhand-wasm.js', 'package.json',
   ]);
   const loaded = packed.files.filter((f) => LOADED.includes(f.path)).reduce((n, f) => n + f.size, 0);
   assert.ok(loaded <= MAX_LOADED, `${loaded} bytes loaded`);
