@@ -129,3 +129,14 @@ test('npm installs the bin as longhand-text, and it runs from node_modules/.bin'
   assert.equal(installed.status, 0, installed.stderr);
   assert.equal(installed.stdout, native.stdout);
 });
+
+test('the shared table of invocations passes with the bin as the command', () => {
+  const root = fileURLToPath(new URL('../..', import.meta.url));
+  const tool = (variable, path) => process.env[variable] || join(root, path);
+  const longhand = tool('LONGHAND_BIN', 'build-ci/longhand');
+  const lettering = tool('LONGHAND_LETTERING', 'build-ci/tests/lettering');
+  const r = spawnSync('python3', [join(root, 'tests', 'run_invocations.py'), '--table', join(root, 'tests', 'invocations.json'),
+    '--longhand', longhand, '--lettering', lettering, '--', process.execPath, BIN], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stdout + r.stderr);
+  assert.match(r.stdout + r.stderr, /^(\d+) of \1 invocations passed$/m);
+});
