@@ -4,7 +4,9 @@
 // from a pseudo-terminal.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -139,4 +141,20 @@ test('the shared table of invocations passes with the bin as the command', () =>
     '--longhand', longhand, '--lettering', lettering, '--', process.execPath, BIN], { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stdout + r.stderr);
   assert.match(r.stdout + r.stderr, /^(\d+) of \1 invocations passed$/m);
+});
+
+test('the package README\'s command lines give what the native command gives', () => {
+  const readme = readFileSync(join(PACKAGE, 'README.md'), 'utf8');
+  const [, block] = /## The `longhand-text` command[\s\S]*?\n```sh\n([\s\S]*?)\n```\n/.exec(readme);
+  const lines = block.split('\n');
+  assert.ok(lines.length >= 3);
+  for (const line of lines) {
+    const as = (command) => spawnSync('sh', ['-c', line.replace(/(npx )?longhand-text/, command)], { encoding: 'latin1' });
+    const native = as(NATIVE);
+    const bin = as(`${process.execPath} ${BIN}`);
+    assert.equal(native.status, 0, `${line}: ${native.stderr}`);
+    assert.equal(bin.status, native.status, line);
+    assert.equal(bin.stdout, native.stdout, line);
+    assert.equal(bin.stderr, native.stderr, line);
+  }
 });
