@@ -229,6 +229,22 @@ eachBrowser((site) => {
     await context.close();
   });
 
+  test('a tail wider than the box says so, naming the box\'s columns, and keeps the last output', async () => {
+    const { page, context } = await openPage(site, site.httpUrl, { viewport: { width: 390, height: 844 } });
+    const columns = await boxColumns(page);
+    const kept = await outputBytes(page);
+    assert.deepEqual(kept, lettering('Hello, world', { width: columns }));
+    await pasteInto(page, '#tail', String(columns + 5));
+    assert.equal(await page.text('#wrap-message'), `Too narrow: the box holds ${columns} columns at this size, and a character `
+      + 'of this text, or its tail, does not fit. Choose a smaller size or another width. The output shown is the last that fitted.');
+    assert.deepEqual(await outputBytes(page), kept);
+    // No wrapping draws it, however wide.
+    await page.select('#wrap', '0');
+    assert.equal(await page.visible('#wrap-message'), false);
+    assert.deepEqual(await outputBytes(page), lettering('Hello, world', { tail: columns + 5 }));
+    await context.close();
+  });
+
   test('a bad wrap width is named as the wrap width, under its own control', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
     await page.select('#wrap', 'other');
