@@ -3,9 +3,7 @@
 // node:util's parseArgs splitting the command line. Every rule, message and
 // exit status is the engine's; this file only parses, asks the terminal's
 // width, and moves bytes.
-import {
-  closeSync, fstatSync, readFileSync, readSync, statSync, writeSync,
-} from 'node:fs';
+import { closeSync, readSync, writeSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
 import embedded, { size as moduleSize } from './longhand-text-wasm.js';
@@ -63,26 +61,8 @@ const SYSTEM_ERRORS = {
   EACCES: 'Permission denied',
 };
 
-// Node.js opens /dev/null, for reading and writing, on a standard stream
-// that was closed when it started, where the native command would meet a
-// closed descriptor. A stream sent to /dev/null on purpose is opened for
-// writing only. Linux says how a descriptor was opened; elsewhere a closed
-// standard output cannot be told apart.
-function closedAtStart(fd) {
-  try {
-    const stream = fstatSync(fd);
-    if (!stream.isCharacterDevice() || stream.rdev !== statSync('/dev/null').rdev) return false;
-    const flags = /^flags:\s*([0-7]+)$/m.exec(readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1'));
-    return flags !== null && (parseInt(flags[1], 8) & 3) === 2;
-  } catch {
-    return false;
-  }
-}
-const stdoutClosed = closedAtStart(STDOUT);
-
 // Writes every byte, waiting out a full non-blocking pipe.
 function writeAll(fd, bytes) {
-  if (fd === STDOUT && stdoutClosed && bytes.length > 0) throw Object.assign(new Error('closed'), { code: 'EBADF' });
   let done = 0;
   while (done < bytes.length) {
     try {
@@ -268,14 +248,15 @@ export function main(args, env = {}) {
   }
   if (wasm.longhand_command_stopped() === 0) wasm.longhand_command_finish();
   if (!passOn()) return 1;
-  if (!stdoutClosed) {
-    try {
-      closeSync(STDOUT);
-    } catch (e) {
-      fail('write error', e);
-      passOn();
-      return 1;
-    }
+  // A standard output that was closed when Node.js started is /dev/null by
+  // now, opened by Node.js itself: the native command's "Bad file
+  // descriptor" cannot be told from output thrown away on purpose.
+  try {
+    closeSync(STDOUT);
+  } catch (e) {
+    fail('write error', e);
+    passOn();
+    return 1;
   }
   return wasm.longhand_command_exit_status();
 }
