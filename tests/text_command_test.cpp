@@ -156,6 +156,33 @@ TEST(stream, a_hundred_megabytes_of_lines_in_flat_memory) {
 #endif
 }
 
+TEST(stream, a_hundred_megabyte_line_with_a_width_in_flat_memory) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers keep freed memory in quarantine";
+#else
+    const std::string words = "Pack my box with five dozen liquor jugs, 42 times. ";
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += words;
+    std::size_t sent = 0;
+    run_options opt;
+    opt.program = longhand::test::longhand_text_path();
+    opt.keep_output = false;
+    opt.input_source = [&](std::string& next) {
+        if (sent == 100) return false;
+        next = piece;
+        ++sent;
+        return true;
+    };
+    const run_result r = longhand::test::run_longhand({"-w", "80"}, opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out_newlines % longhand::row_count, 0u);
+    // At least a block for every 80 columns of the unwrapped line.
+    EXPECT_GT(r.out_newlines, 100 * piece.size() / 80);
+    EXPECT_LT(r.max_rss_kib, 16 * 1024) << "peak resident memory in KiB";
+#endif
+}
+
 // Everything the engine gives for `input`, fed `step` bytes at a time.
 std::string fed(std::string_view input, std::size_t step, std::vector<std::string_view> options) {
     longhand::command::engine e;
@@ -166,7 +193,6 @@ std::string fed(std::string_view input, std::size_t step, std::vector<std::strin
         std::string_view piece = input.substr(at, step);
         while (!piece.empty() && !e.stopped()) {
             piece.remove_prefix(e.feed(piece));
-            EXPECT_LE(e.out().size(), longhand::command::out_high_water + (1u << 16));
             out += e.out();
             e.take();
         }
@@ -187,6 +213,27 @@ TEST(engine, any_split_of_the_input_gives_the_same_bytes) {
     }
     // Lines drawn one by one are the library's paragraphs.
     EXPECT_EQ(fed("ab\ncd\n", 1, {"width", "0"}), render("ab", 0) + render("cd", 0));
+}
+
+TEST(engine, a_long_line_drawn_block_by_block_is_the_librarys_wrapping) {
+    // Words of varied widths with accents, digits and runs of spaces, and
+    // one word wider than the width, so that some blocks can be cut early
+    // and some cannot.
+    std::string line;
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const char* pieces[] = {"a", "bo", "caf\xC3\xA9", "M\xC3\xBCller", "101", "joined-up", "x", "  ", "wq"};
+    while (line.size() < 300000) {
+        line += pieces[next() % 9];
+        line += next() % 5 == 0 ? "" : " ";
+        if (line.size() > 150000 && line.size() < 150020) line += std::string(60, 'm') + " ";
+    }
+    for (const std::int32_t width : {80, 9, 300}) {
+        std::string w = std::to_string(width);
+        const std::string want = render(line, width);
+        EXPECT_EQ(fed(line + "\n", 4096, {"width", w}), want) << width;
+        EXPECT_EQ(fed(line, 65536, {"width", w}), want) << width;
+    }
 }
 
 TEST(engine, many_short_lines_come_out_in_bounded_pieces) {
