@@ -98,3 +98,55 @@ export function missingCharacters(text: Text, options?: Options | null): string[
 
 /** Bytes of WebAssembly memory the renderer holds; it never shrinks, and memory freed inside is reused. */
 export function memorySize(): number;
+
+/** A comment style: its marker, its word, or `'none'` for the rows as they are. */
+export type CommentStyle =
+  | '#' | '//' | '--' | ';' | '/*' | '<!--'
+  | 'hash' | 'slash' | 'dash' | 'semicolon' | 'block' | 'markup' | 'none';
+
+/**
+ * Rows, as render gives them, as a comment: each row prefixed (`# `, `// `,
+ * `-- `, `; `), or the whole wrapped in a block or markup comment, with
+ * trailing spaces trimmed. `''` stays `''`.
+ *
+ * @throws {OutOfRangeError} `'ERR_OUT_OF_RANGE'` for any other style
+ */
+export function comment(rows: string, style: CommentStyle): string;
+
+/**
+ * Why the rows would not stay a comment in the style (a row that would end
+ * the comment, or a `//` row that C and C++ would carry on to the next line),
+ * as a sentence; `''` when they would.
+ */
+export function commentHazard(rows: string, style: CommentStyle): string;
+
+/** The colours of an SVG picture: `#` and 3, 4, 6 or 8 hexadecimal digits, or a name of letters. */
+export interface PictureColours {
+  /** The letters' colour. Default `'#1f1d1a'`. */
+  ink?: string | undefined;
+  /** The fill behind them; `null` or `''` for none. Default `'#fdfcf8'`. */
+  background?: string | null | undefined;
+}
+
+/**
+ * An SVG picture of the rows: one 10 by 18 cell per byte, one `<text>` per
+ * row with its spaces kept.
+ *
+ * @throws {OutOfRangeError} `'ERR_OUT_OF_RANGE'` for a colour it cannot hold as written
+ */
+export function svg(rows: string, colours?: PictureColours): string;
+
+/** Everything above on one object: `import longhand from 'longhand'`. */
+declare const longhand: {
+  readonly render: typeof render;
+  readonly renderInput: typeof renderInput;
+  readonly missingCharacters: typeof missingCharacters;
+  readonly comment: typeof comment;
+  readonly commentHazard: typeof commentHazard;
+  readonly svg: typeof svg;
+  readonly memorySize: typeof memorySize;
+  readonly version: typeof version;
+  readonly MAX_SETTING: typeof MAX_SETTING;
+  readonly MAX_CHUNK: typeof MAX_CHUNK;
+};
+export default longhand;

@@ -5,10 +5,10 @@
 // compiled synchronously while this module loads, so nothing is awaited:
 // render and the rest are ready as soon as the import is.
 
-import embedded, { size as moduleSize } from './longhand-wasm.js';
+import embedded, { size as moduleSize, version } from './longhand-wasm.js';
 import { inflate } from './inflate.js';
 
-export { version } from './longhand-wasm.js';
+export { version };
 export const MAX_SETTING = 2147483647;
 export const MAX_CHUNK = 254;
 
@@ -174,3 +174,77 @@ export function missingCharacters(text, options) {
 export function memorySize() {
   return wasm.memory.buffer.byteLength;
 }
+
+// Text after the text in the module's input buffer, which keeps what was
+// written before it; returns the size of each piece, the text's first.
+function writeAll(pieces) {
+  const sizes = [write(pieces[0])];
+  let end = sizes[0];
+  for (const piece of pieces.slice(1)) {
+    const bytes = encoder.encode(piece);
+    const at = input(end + bytes.length);
+    new Uint8Array(wasm.memory.buffer, at + end, bytes.length).set(bytes);
+    sizes.push(bytes.length);
+    end += bytes.length;
+  }
+  return sizes;
+}
+
+function made(status, what) {
+  if (status === OUT_OF_MEMORY) throw outOfMemory();
+  if (status !== OK) throw what();
+  const length = wasm.longhand_made_size() >>> 0;
+  return decoder.decode(new Uint8Array(wasm.memory.buffer, wasm.longhand_made() >>> 0, length));
+}
+
+function rowsText(rows) {
+  if (typeof rows !== 'string') {
+    throw error(TypeError, 'ERR_INVALID_ARG_TYPE', `the rows must be a string, not ${written(rows)}`);
+  }
+  return rows;
+}
+
+function styleName(style) {
+  if (typeof style !== 'string') throw badStyle(style);
+  return style;
+}
+
+function badStyle(style) {
+  return error(RangeError, 'ERR_OUT_OF_RANGE', `style must be "none" or one of ${COMMENT_STYLES}, or its word, not ${written(style)}`);
+}
+const COMMENT_STYLES = '"#", "//", "--", ";", "/*", "<!--"';
+
+// Rows (as render gives them) as a comment: each row prefixed, or the whole
+// wrapped, trailing spaces trimmed. `style` is a comment's marker ("#", "//",
+// "--", ";", "/*", "<!--"), its word ("hash", "slash", "dash", "semicolon",
+// "block", "markup") or "none", which gives the rows as they are.
+export function comment(rows, style) {
+  const [size, nameSize] = writeAll([rowsText(rows), styleName(style)]);
+  return made(wasm.longhand_comment(size, nameSize), () => badStyle(style));
+}
+
+// Why the rows would not stay a comment in the style (a row that would end
+// the comment, or one that C and C++ would carry on), or '' when they would.
+export function commentHazard(rows, style) {
+  const [size, nameSize] = writeAll([rowsText(rows), styleName(style)]);
+  return made(wasm.longhand_comment_hazard(size, nameSize), () => badStyle(style));
+}
+
+// An SVG picture of the rows: one cell per byte, one <text> per row. `ink`
+// and `background` are colours ("#rgb", "#rrggbb" and the like, or a name);
+// a background of null or '' is none, a transparent picture.
+export function svg(rows, { ink = '#1f1d1a', background = '#fdfcf8' } = {}) {
+  const colour = (value, name, none) => {
+    if ((none && (value === null || value === '')) || typeof value === 'string') return value ?? '';
+    throw error(RangeError, 'ERR_OUT_OF_RANGE', `${name} must be a colour, not ${written(value)}`);
+  };
+  const pieces = [rowsText(rows), colour(ink, 'ink', false), colour(background, 'background', true)];
+  const [size, inkSize, backgroundSize] = writeAll(pieces);
+  return made(wasm.longhand_svg(size, inkSize, backgroundSize), () => error(RangeError, 'ERR_OUT_OF_RANGE',
+    `the colours must be "#" and 3, 4, 6 or 8 hexadecimal digits, or a name of letters, not ${written(pieces[1])} and ${written(pieces[2])}`));
+}
+
+// `import longhand from 'longhand'`: the same functions and values, on one object.
+export default Object.freeze({
+  render, renderInput, missingCharacters, comment, commentHazard, svg, memorySize, version, MAX_SETTING, MAX_CHUNK,
+});

@@ -2,7 +2,7 @@
 // (the program's exactly, when drawn as the program). Everything here is
 // presentation; the rows come from the js/ module.
 import {
-  MAX_CHUNK, MAX_SETTING, missingCharacters, renderInput,
+  MAX_CHUNK, MAX_SETTING, comment, commentHazard, missingCharacters, renderInput, svg,
 } from '../build-wasm/package/index.js';
 
 // Links longer than this are not written to the address: some servers,
@@ -35,14 +35,6 @@ const BACKGROUNDS = {
   'transparent-light': { background: null, text: SCHEMES.dark.text },
 };
 
-// Each style: prefix for every row, and optional first and last lines.
-const COMMENT_STYLES = {
-  hash: { prefix: '# ' },
-  slash: { prefix: '// ' },
-  block: { open: '/*', prefix: ' * ', close: ' */' },
-  dash: { prefix: '-- ' },
-};
-
 const FIELD_NAMES = { spacing: 'Letter spacing', tail: 'Tail length', wrap: 'The wrap width' };
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -71,14 +63,16 @@ const ui = {
 let rendered = '';
 let shown = '';
 let linkTimer = 0;
-let lastHash = '';
 
 // The last width chosen in the select itself.
-let wrapBefore = '0';
+let wrapBefore = 'fit';
+// The columns the box held when the rows were last fitted to it.
+let fittedColumns = 0;
 
-// The wrap width as one field of the address: a number of columns, 0 for
-// none. A number the select offers is chosen there; any other goes in the
-// field beside it, under "Other…", and is checked as it is typed.
+// The wrap width as one field of the address: "fit" for the box's width, a
+// number of columns, 0 for none. A choice the select offers is made there;
+// any other whole number goes in the field beside it, under "Other…", and
+// is checked as it is typed.
 const wrapField = {
   get value() {
     return ui.wrap.value === 'other' ? ui.wrapColumns.value : ui.wrap.value;
@@ -89,6 +83,10 @@ const wrapField = {
     if (offered) wrapBefore = v;
     else ui.wrapColumns.value = v;
     showWrapColumns();
+  },
+  // What an address may hold: an offered choice, or a number of columns.
+  accepts(v) {
+    return (v !== 'other' && [...ui.wrap.options].some((o) => o.value === v)) || /^\d+$/.test(v);
   },
 };
 
@@ -118,21 +116,31 @@ function parseSetting(label, raw) {
 
 // The columns to wrap at, 0 for none, or a message.
 function parseWrap() {
+  if (ui.wrap.value === 'fit') return { value: boxColumns(), fit: true };
   if (ui.wrap.value !== 'other') return { value: Number(ui.wrap.value) };
   return parseSetting(FIELD_NAMES.wrap, ui.wrapColumns.value);
 }
 
-// Wraps rows as a comment. Trailing spaces are trimmed here, and only here:
-// editors and linters strip them from code anyway.
-function wrapComment(text, style) {
-  const wrap = COMMENT_STYLES[style];
-  if (!wrap || text === '') return text;
-  const rows = text.split('\n');
-  rows.pop();
-  const lines = rows.map((row) => (wrap.prefix + row).replace(/ +$/, ''));
-  if (wrap.open) lines.unshift(wrap.open);
-  if (wrap.close) lines.push(wrap.close);
-  return lines.join('\n') + '\n';
+// A line of cells in the output's font, measured as laid out: fonts differ
+// from machine to machine, and a cell is rarely a whole number of pixels.
+const PROBE_CELLS = 100;
+const probe = document.createElement('span');
+probe.textContent = 'x'.repeat(PROBE_CELLS);
+const probeBox = document.createElement('div');
+probeBox.className = 'cell-probe';
+probeBox.setAttribute('aria-hidden', 'true');
+probeBox.append(probe);
+ui.outputFrame.append(probeBox);
+
+// How many columns the output box shows without scrolling, at the chosen
+// size; 0 (no wrapping) while the box is not laid out.
+function boxColumns() {
+  const style = getComputedStyle(ui.output);
+  for (const property of ['fontFamily', 'fontSize', 'fontWeight', 'fontStyle']) probe.style[property] = style[property];
+  const cell = probe.getBoundingClientRect().width / PROBE_CELLS;
+  const inner = ui.output.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  if (!(cell > 0) || !(inner > 0)) return 0;
+  return Math.max(1, Math.floor(inner / cell + 1e-6));
 }
 
 function showMessage(input, message, error) {
@@ -172,6 +180,7 @@ function update() {
     else settings[name] = parsed.value;
   }
   const wrap = parseWrap();
+  fittedColumns = wrap.fit ? wrap.value : 0;
   showWrapMessage(wrap.error);
   if (wrap.error) bad = true;
   scheduleLink();
@@ -192,8 +201,11 @@ function update() {
     // The last output stays, with the reason it was not replaced.
     if (e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL') {
       ui.renderMessage.textContent = '';
-      showWrapMessage(`Too narrow: at ${wrap.value} columns a character of this text, or its tail, `
-        + 'does not fit. The output shown is the last that fitted.');
+      showWrapMessage(wrap.fit
+        ? `Too narrow: the box holds ${wrap.value} columns at this size, and a character of this text, or its `
+          + 'tail, does not fit. Choose a smaller size or another width. The output shown is the last that fitted.'
+        : `Too narrow: at ${wrap.value} columns a character of this text, or its tail, `
+          + 'does not fit. The output shown is the last that fitted.');
     } else if (e.code === 'ERR_LONGHAND_OUTPUT_LIMIT') {
       ui.renderMessage.textContent = `With these settings the output would pass ${mebibytes(e.limit)}, the most `
         + 'the page shows, so it keeps the last output. The longhand program prints any size.';
@@ -238,6 +250,18 @@ function notDrawn(text, repertoire) {
   if (classes.length === 0) return [];
   const pattern = new RegExp(`[${classes.join('')}]`, 'gu');
   const holds = new RegExp(pattern.source, 'u');
+  // A character listed may be drawn in one place and not in another (an
+  // accent on a letter, and the same accent on nothing): a grapheme is not
+  // drawn when the library, drawing it alone, leaves some of it out.
+  const wholeMissing = new Map();
+  const leftOut = (segment) => {
+    if (!holds.test(segment)) return false;
+    if (repertoire === 'program' && /[^\0-\x7f]/u.test(segment)) return true;
+    if (!wholeMissing.has(segment)) {
+      wholeMissing.set(segment, missingCharacters(segment, { repertoire, letterSpacing: 0, tailLength: 0 }).length > 0);
+    }
+    return wholeMissing.get(segment);
+  };
   const items = new Set();
   for (let m = pattern.exec(text); m; m = pattern.exec(text)) {
     // Only the stretch around the character is segmented, so that a text
@@ -247,7 +271,7 @@ function notDrawn(text, repertoire) {
     let end = m.index + m[0].length;
     while (!graphemeBreak(text, end)) ++end;
     for (const { segment } of graphemes.segment(text.slice(start, end))) {
-      if (holds.test(segment)) items.add(segment);
+      if (leftOut(segment)) items.add(segment);
     }
     pattern.lastIndex = end;
   }
@@ -286,24 +310,20 @@ function showMissing(text, repertoire) {
 }
 
 function showOutput() {
-  const next = wrapComment(rendered, ui.comment.value);
+  // The core's comment styles; trailing spaces go there, and only there.
+  const next = comment(rendered, ui.comment.value);
   if (next !== shown) setStatus('');
   shown = next;
   showPieces(shown);
   showOverflow();
-  ui.commentMessage.textContent = commentHazard(shown, ui.comment.value);
+  ui.commentMessage.textContent = hazardOf(rendered, ui.comment.value);
 }
 
-// Rows that would not stay a comment where the style is used.
-function commentHazard(text, style) {
-  if (style === 'block' && text.slice(2, -4).includes('*/')) {
-    return 'The rows contain “*/”, which would end the /* */ comment early: choose another style.';
-  }
-  if (style === 'slash' && /\\\n/.test(text)) {
-    return 'A row ends in “\\”, which in C and C++ carries the comment on to the next line: '
-      + 'choose another style there, or add a character after it.';
-  }
-  return '';
+// Why the rows would not stay a comment where the style is used, as the
+// core says it, as a sentence of its own.
+function hazardOf(rows, style) {
+  const message = commentHazard(rows, style);
+  return message && message[0].toUpperCase() + message.slice(1);
 }
 
 // The output is shown six lines to an element, and only the elements whose
@@ -358,6 +378,12 @@ function showSize() {
   showOverflow();
 }
 
+// Rows fitted to the box are fitted again when it holds another number of
+// columns: a turned phone, a resized window, another size of lettering.
+function refit() {
+  if (ui.wrap.value === 'fit' && boxColumns() !== fittedColumns) update();
+}
+
 // The page's state lives in the fragment, which never reaches a server.
 function stateHash() {
   const params = new URLSearchParams(LINK_FIELDS.map((name) => [name, linkField(name).value]));
@@ -376,7 +402,6 @@ function writeLink() {
   }
   ui.linkMessage.textContent = '';
   if (hash !== location.hash) history.replaceState(null, '', hash);
-  lastHash = location.hash;
 }
 
 // Browsers limit how often the address may change, so typing waits a little.
@@ -394,7 +419,8 @@ function readLink() {
     const field = linkField(name);
     const value = params.get(name);
     const offered = value !== null
-      && (!(field instanceof HTMLSelectElement) || [...field.options].some((o) => o.value === value));
+      && (!(field instanceof HTMLSelectElement) || [...field.options].some((o) => o.value === value))
+      && (field !== wrapField || wrapField.accepts(value));
     field.value = offered ? value : DEFAULTS[name];
   }
   showSize();
@@ -417,27 +443,10 @@ function pictureSize(rows) {
   return { width: columns * CELL_WIDTH + 2 * PADDING, height: rows.length * CELL_HEIGHT + 2 * PADDING };
 }
 
-function escapeXml(s) {
-  return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-}
-
-// One <text> per row, its spaces kept, stretched to exactly one cell per
-// byte so the columns line up whatever monospaced font draws it.
+// The core's picture: one <text> per row, its spaces kept, stretched to
+// exactly one cell per byte so the columns line up whatever font draws it.
 function buildSvg(text, colours) {
-  const rows = rowsOf(text);
-  const { width, height } = pictureSize(rows);
-  const out = [
-    `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">`,
-  ];
-  if (colours.background) out.push(`<rect width="100%" height="100%" fill="${colours.background}"/>`);
-  out.push(`<g fill="${colours.text}" font-family='${FONT_FAMILY}' font-size="${FONT_SIZE}">`);
-  rows.forEach((row, r) => {
-    const y = PADDING + r * CELL_HEIGHT + BASELINE;
-    const length = row.length ? ` textLength="${row.length * CELL_WIDTH}" lengthAdjust="spacingAndGlyphs"` : '';
-    out.push(`<text x="${PADDING}" y="${y}" xml:space="preserve"${length}>${escapeXml(row)}</text>`);
-  });
-  out.push('</g>', '</svg>', '');
-  return out.join('\n');
+  return svg(text, { ink: colours.text, background: colours.background });
 }
 
 function drawPng(text, colours) {
@@ -538,9 +547,11 @@ ui.spacing.addEventListener('input', update);
 ui.tail.addEventListener('input', update);
 ui.repertoire.addEventListener('change', update);
 ui.wrap.addEventListener('change', () => {
-  // "Other…" starts from the width chosen before, or the commonest one.
+  // "Other…" starts from the width chosen before (the box's, when the rows
+  // fitted it), or from the one typed last, or from the commonest one.
   if (ui.wrap.value === 'other') {
-    if (wrapBefore !== '0') ui.wrapColumns.value = wrapBefore;
+    if (wrapBefore === 'fit') ui.wrapColumns.value = String(boxColumns() || 80);
+    else if (wrapBefore !== '0') ui.wrapColumns.value = wrapBefore;
     else if (ui.wrapColumns.value.trim() === '') ui.wrapColumns.value = '80';
     showWrapColumns();
     ui.wrapColumns.focus();
@@ -559,10 +570,14 @@ ui.comment.addEventListener('change', () => {
 ui.background.addEventListener('change', scheduleLink);
 ui.size.addEventListener('change', () => {
   showSize();
+  refit();
   scheduleLink();
 });
 ui.output.addEventListener('scroll', showOverflow, { passive: true });
 new ResizeObserver(showOverflow).observe(ui.output);
+// The frame's width is the layout's, whatever the rows inside it: fitting
+// the rows again cannot resize it, so this never feeds itself.
+new ResizeObserver(refit).observe(ui.outputFrame);
 ui.copy.addEventListener('click', copyOutput);
 $('download').addEventListener('click', downloadText);
 $('save-svg').addEventListener('click', saveSvg);
@@ -575,8 +590,12 @@ document.addEventListener('copy', (e) => {
   e.clipboardData.setData('text/plain', shown);
   e.preventDefault();
 });
+// Only a navigation fires this (replaceState does not): the address now
+// says what the page shows, and a write still waiting would undo it.
 addEventListener('hashchange', () => {
-  if (location.hash === lastHash) return;
+  clearTimeout(linkTimer);
+  linkTimer = 0;
+  delete document.documentElement.dataset.linkPending;
   readLink();
   update();
 });

@@ -11,7 +11,9 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { REPO, lettering, openPage, outputBytes, settled, startSite, typeInto } from './test/harness.js';
+import {
+  REPO, boxColumns, lettering, openPage, outputBytes, settled, startSite, typeInto,
+} from './test/harness.js';
 
 function parseArgs(argv) {
   const options = { browser: 'chromium', out: join(REPO, 'doc') };
@@ -38,7 +40,8 @@ try {
   for (const shot of SHOTS) {
     const { page, context } = await openPage(site, site.httpUrl, shot);
     await typeInto(page, '#text', TEXT);
-    assert.deepEqual(await outputBytes(page), lettering(TEXT));
+    // Wrapped to the box, as the page starts.
+    assert.deepEqual(await outputBytes(page), lettering(TEXT, { width: await boxColumns(page) }));
     await settled(page);
     if (shot.viewport.width >= 1000) await page.focus('#copy');
     else await page.evaluate(() => document.activeElement.blur());

@@ -28,8 +28,9 @@ const output = (wasm) =>
 test('the module imports nothing and exports only its interface', () => {
   assert.deepEqual(WebAssembly.Module.imports(compiled), []);
   assert.deepEqual(WebAssembly.Module.exports(compiled).map((e) => e.name).sort(), [
-    '__wasm_call_ctors', 'longhand_input', 'longhand_missing', 'longhand_missing_size', 'longhand_output',
-    'longhand_output_size', 'longhand_render', 'memory',
+    '__wasm_call_ctors', 'longhand_comment', 'longhand_comment_hazard', 'longhand_input', 'longhand_made',
+    'longhand_made_size', 'longhand_missing', 'longhand_missing_size', 'longhand_output', 'longhand_output_size',
+    'longhand_render', 'longhand_svg', 'memory',
   ]);
 });
 

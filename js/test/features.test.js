@@ -77,3 +77,15 @@ test('width: a narrow width breaks a line into blocks no wider than it', () => {
     (e) => e instanceof RangeError && e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL' && e.width === 1 && /width 1\b/.test(e.message),
   );
 });
+
+test('missingCharacters reads the text as renderInput does: one block, with its tail, per line', () => {
+  // Four lines end in four 1000-column tails, over 4000 bytes; read as one
+  // message they would end in one, well under the limit.
+  const text = 'ab\n'.repeat(4);
+  const options = { tailLength: 1000, outputLimit: 3000 };
+  for (const fn of [renderInput, missingCharacters]) {
+    assert.throws(() => fn(text, options), (e) => e.code === 'ERR_LONGHAND_OUTPUT_LIMIT', fn.name);
+  }
+  assert.ok(render(text, options).length < 3000);
+  assert.deepEqual(missingCharacters(text, { ...options, outputLimit: 6000 }), []);
+});

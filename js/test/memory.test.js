@@ -97,3 +97,15 @@ test('a large text renders as the program renders it', async () => {
   const message = 'Pack my box with five dozen liquor jugs! '.repeat(2500);
   assert.equal(render(message, { repertoire: 'program' }), nativeMessage(message));
 });
+
+test('a large lettering is given back by the next call, so its room serves other buffers', async () => {
+  // 2e6 letters make 20 MB of rows. Once a small call has replaced them, an
+  // input as large as they were fits in the room they left.
+  const m = await fresh();
+  const big = m.render('a'.repeat(2e6));
+  assert.ok(big.length > 16e6, `${big.length}`);
+  m.render('x');
+  const before = m.memorySize();
+  assert.equal(m.render(new Uint8Array(big.length)), '\n'.repeat(6));
+  assert.equal(m.memorySize(), before, 'the module grew to hold the input beside the old lettering');
+});

@@ -11,8 +11,15 @@ import { after, before, test } from 'node:test';
 import { nativeInput, nativeMessage } from './native.js';
 import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 
-const MAX_UNPACKED = 40 * 1024;
-const MAX_MODULE = 48 * 1024;
+// What a program loads (the readable modules and the embedded WebAssembly),
+// and the whole package with its types for import and for require, its
+// README, its licence and the longhand-text bin with the command's own
+// module (44 KB of it). The library's module holds the core's comment styles
+// and SVG writer too (7 KB of it).
+const MAX_LOADED = 44 * 1024;
+const MAX_UNPACKED = 112 * 1024;
+const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
+const MAX_MODULE = 56 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
@@ -41,8 +48,11 @@ function project(name, manifest) {
 
 test('the package: its files, no dependencies, small, the module small', () => {
   assert.deepEqual(packed.files.map((f) => f.path).sort(), [
-    'LICENSE', 'README.md', 'index.cjs', 'index.d.ts', 'index.js', 'inflate.js', 'longhand-wasm.js', 'package.json',
+    'LICENSE', 'README.md', 'bin/longhand-text.js', 'command.js', 'index.cjs', 'index.d.cts', 'index.d.ts', 'index.js', 'inflate.js',
+    'longhand-text-wasm.js', 'longhand-wasm.js', 'package.json',
   ]);
+  const loaded = packed.files.filter((f) => LOADED.includes(f.path)).reduce((n, f) => n + f.size, 0);
+  assert.ok(loaded <= MAX_LOADED, `${loaded} bytes loaded`);
   assert.ok(packed.unpackedSize <= MAX_UNPACKED, `${packed.unpackedSize} bytes unpacked`);
   assert.ok(statSync(MODULE).size <= MAX_MODULE, `the module takes ${statSync(MODULE).size} bytes`);
   const manifest = JSON.parse(readFileSync(join(PACKAGE, 'package.json'), 'utf8'));
@@ -72,6 +82,60 @@ import * as esm from 'longhand';
 const cjs = createRequire(import.meta.url)('longhand');
 process.stdout.write(String(cjs.render === esm.render));\n`);
   assert.equal(run('both.mjs', app), 'true');
+});
+
+test('its default export is the module\'s functions and values, on one object, from import and from require', () => {
+  const app = project('default');
+  writeFileSync(join(app, 'main.mjs'), `import longhand, * as named from 'longhand';
+const keys = Object.keys(named).filter((k) => k !== 'default');
+if (keys.some((k) => longhand[k] !== named[k]) || Object.keys(longhand).length !== keys.length) throw new Error('differs');
+process.stdout.write(longhand.render('Hello, world', { letterSpacing: 2 }) + longhand.renderInput('ab\\ncd', { tailLength: 3 }));\n`);
+  assert.equal(run('main.mjs', app), expected);
+  writeFileSync(join(app, 'main.cjs'), `const longhand = require('longhand').default;
+process.stdout.write(longhand.render('Hello, world', { letterSpacing: 2 }) + longhand.renderInput('ab\\ncd', { tailLength: 3 }));\n`);
+  assert.equal(run('main.cjs', app), expected);
+});
+
+test('an error\'s stack names the package\'s functions, at lines that read as code', () => {
+  const app = project('stack');
+  writeFileSync(join(app, 'main.mjs'), `import { render } from 'longhand';
+try { render('Hi', { letterSpacing: -1 }); } catch (e) { process.stdout.write(e.stack); }\n`);
+  const stack = run('main.mjs', app);
+  const frames = [...stack.matchAll(/^ +at (\S+) \((.*node_modules\/longhand\/index\.js):(\d+):\d+\)$/gm)];
+  assert.deepEqual(frames.map((f) => f[1]), ['error', 'integer', 'settings', 'run', 'render'], stack);
+  const lines = readFileSync(new URL(frames[0][2]), 'utf8').split('\n');
+  for (const [, name, , line] of frames) {
+    const code = lines[line - 1];
+    assert.ok(code.length < 160, `${name}: line ${line} is ${code.length} characters long`);
+  }
+  assert.match(lines[frames[1][3] - 1], /throw error\(RangeError, "ERR_OUT_OF_RANGE"/);
+});
+
+test('TypeScript with module node16 requires and imports it from CommonJS, with the .d.cts types', () => {
+  const app = project('ts16', { name: 'ts16', private: true });
+  writeFileSync(join(app, 'tsconfig.json'), JSON.stringify({
+    compilerOptions: {
+      module: 'node16', target: 'es2022', strict: true, esModuleInterop: true, outDir: 'out', skipLibCheck: false, types: [],
+    },
+    files: ['main.ts', 'esm.mts'],
+  }));
+  writeFileSync(join(app, 'main.ts'), `import longhand = require('longhand');
+import lh from 'longhand';
+import { renderInput, type Options } from 'longhand';
+const options: Options = { letterSpacing: 2 };
+// @ts-expect-error: no such option, so the types are read
+longhand.render('x', { spacing: 2 });
+const out: string = longhand.render('Hello, world', options) + lh.renderInput('ab\\ncd', { tailLength: 3 });
+if (renderInput !== lh.renderInput) throw new Error('two modules');
+declare const process: { stdout: { write(s: string): void } };
+process.stdout.write(out);\n`);
+  writeFileSync(join(app, 'esm.mts'), `import longhand from 'longhand';
+declare const process: { stdout: { write(s: string): void } };
+process.stdout.write(longhand.render('Hello, world', { letterSpacing: 2 }) + longhand.renderInput('ab\\ncd', { tailLength: 3 }));\n`);
+  const tsc = spawnSync(process.execPath, [join(DEV, 'typescript', 'bin', 'tsc'), '-p', '.'], { cwd: app, encoding: 'utf8' });
+  assert.equal(tsc.status, 0, tsc.stdout + tsc.stderr);
+  assert.equal(run('out/main.js', app), expected);
+  assert.equal(run('out/esm.mjs', app), expected);
 });
 
 test('TypeScript with module nodenext imports and requires it, and the compiled files run', () => {

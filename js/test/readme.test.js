@@ -49,3 +49,22 @@ test('the package README links to the project, says how to install, and names ev
   const exports = Object.keys(await import(pathToFileURL(join(PACKAGE, 'index.js')).href));
   for (const name of [...exports, "'full'", "'program'"]) assert.ok(readme.includes(`\`${name}`), name);
 });
+
+test('the package README\'s sentence on null and undefined options holds', async () => {
+  const readme = readFileSync(join(PACKAGE, 'README.md'), 'utf8').replace(/\s+/g, ' ');
+  assert.match(readme, /The options object may be left out or be `null`, for every default; in it, an option left out or `undefined` takes its default, and any other value outside its range, `null` among them, throws `ERR_OUT_OF_RANGE`\./);
+  const { render, renderInput, missingCharacters } = await import(pathToFileURL(join(PACKAGE, 'index.js')).href);
+  const text = 'Hello,\nworld';
+  for (const fn of [render, renderInput, missingCharacters]) {
+    const plain = fn(text);
+    assert.deepEqual(fn(text, null), plain, fn.name);
+    assert.deepEqual(fn(text, {}), plain, fn.name);
+    for (const name of ['letterSpacing', 'tailLength', 'repertoire', 'width', 'outputLimit']) {
+      assert.deepEqual(fn(text, { [name]: undefined }), plain, `${fn.name}, ${name}: undefined`);
+      assert.throws(() => fn(text, { [name]: null }), (e) => e.code === 'ERR_OUT_OF_RANGE' && e.message.includes(`${name} must be`)
+        && e.message.endsWith('not null'), `${fn.name}, ${name}: null`);
+    }
+  }
+  // The defaults are the program's: -i 1 -t 1.
+  assert.equal(render('Hello, world', null), nativeMessage('Hello, world', { letterSpacing: 1, tailLength: 1 }));
+});

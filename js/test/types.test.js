@@ -18,9 +18,13 @@ test('the declared values are the exported ones', async () => {
   assert.deepEqual(ts.getPreEmitDiagnostics(program).map((d) => ts.flattenDiagnosticMessageText(d.messageText, '\n')), []);
   const checker = program.getTypeChecker();
   const declared = checker.getExportsOfModule(checker.getSymbolAtLocation(program.getSourceFile(file)))
-    .filter((s) => s.flags & ts.SymbolFlags.Value);
+    .filter((s) => (s.flags & ts.SymbolFlags.Alias ? checker.getAliasedSymbol(s) : s).flags & ts.SymbolFlags.Value);
   const module = await fresh();
   assert.deepEqual(declared.map((s) => s.name).sort(), Object.keys(module).sort());
+  // The default export's members: every other export, by name.
+  const byDefault = checker.getTypeOfSymbol(checker.getAliasedSymbol(declared.find((s) => s.name === 'default')));
+  assert.deepEqual(byDefault.getProperties().map((p) => p.name).sort(), Object.keys(module.default).sort());
+  assert.deepEqual(Object.keys(module.default).sort(), Object.keys(module).filter((k) => k !== 'default').sort());
   for (const name of ['MAX_SETTING', 'MAX_CHUNK']) {
     const symbol = declared.find((s) => s.name === name);
     assert.equal(checker.typeToString(checker.getTypeOfSymbol(symbol)), String(module[name]), name);
@@ -36,7 +40,7 @@ import type { Options, LonghandError, OutputLimitError } from ${JSON.stringify(j
 const a: string = longhand.render('Hi') + longhand.render(new Uint8Array(2), null) + longhand.renderInput(new DataView(new ArrayBuffer(1)), undefined);
 const b: string[] = longhand.missingCharacters('Hi', { repertoire: 'program', width: 0, outputLimit: 100, letterSpacing: 1, tailLength: undefined });
 const c: number = longhand.memorySize() + longhand.MAX_SETTING + longhand.MAX_CHUNK;
-const d: string = longhand.version;
+const d: string = longhand.version + longhand.default.render('Hi', { width: 40 }) + longhand.default.MAX_CHUNK;
 const o: Options = { repertoire: 'full' };
 function code(e: LonghandError): string { return e.code === 'ERR_LONGHAND_OUTPUT_LIMIT' ? String((e as OutputLimitError).limit) : e.code; }
 // @ts-expect-error: no such repertoire
@@ -53,6 +57,8 @@ longhand.render('Hi', { letterspacing: 2 });
 longhand.render('Hi', { width: '10' });
 // @ts-expect-error: a constant
 longhand.MAX_CHUNK = 3;
+// @ts-expect-error: the default export is frozen
+longhand.default.render = longhand.render;
 export { a, b, c, d, o, code };
 `);
     const program = ts.createProgram([file], OPTIONS);

@@ -7,13 +7,16 @@
 // The module imports nothing: it links only the C library's allocator and
 // string functions, defines the C++ allocation functions itself (the library's
 // would pull in abort and stdio), and has no entry point.
+#include <longhand/output.hpp>
 #include <longhand/render.hpp>
 
 #include "runtime.hpp"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #define LONGHAND_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -36,6 +39,9 @@ struct buffer {
 
 buffer input;
 longhand::lettering out;
+// A comment or a picture made of text in the input buffer.
+buffer made;
+std::size_t made_size = 0;
 
 // Makes room for `needed` bytes, keeping the contents; false when memory ran out.
 bool reserve(buffer& b, std::size_t needed) noexcept {
@@ -122,3 +128,90 @@ LONGHAND_EXPORT(longhand_missing) const char32_t* longhand_missing() noexcept { 
 LONGHAND_EXPORT(longhand_missing_size) std::uint32_t longhand_missing_size() noexcept {
     return static_cast<std::uint32_t>(out.missing().size());
 }
+
+// Rows made ready for where they go, by the core's own writers: the first
+// `size` bytes of the input buffer are the rows, the next `name_size` the
+// comment style's name (its marker or its word). The result is read with
+// longhand_made and longhand_made_size. 0 when made, 1 when memory ran out,
+// 2 for a name that is no style.
+namespace {
+
+std::int32_t make(std::size_t needed, auto&& write) noexcept {
+    // The last result was read by now; a large one is not kept.
+    made_size = 0;
+    if (made.capacity > keep_limit) release(made);
+    if (!reserve(made, needed)) return result_out_of_memory;
+    write(made.data);
+    made_size = needed;
+    return result_ok;
+}
+
+bool style_of(std::uint32_t size, std::uint32_t name_size, longhand::comment_style& style) noexcept {
+    if (size > input.capacity || name_size > input.capacity - size) return false;
+    return longhand::find_comment_style(std::string_view(input.data + size, name_size), style);
+}
+
+std::string_view input_text(std::uint32_t size) noexcept { return std::string_view(size == 0 ? "" : input.data, size); }
+
+}  // namespace
+
+LONGHAND_EXPORT(longhand_comment)
+std::int32_t longhand_comment(std::uint32_t size, std::uint32_t name_size) noexcept {
+    longhand::comment_style style{};
+    if (!style_of(size, name_size, style)) return result_invalid_settings;
+    const std::string_view text = input_text(size);
+    return make(longhand::commented_size(text, style),
+                [&](char* at) noexcept { longhand::write_commented(text, style, at); });
+}
+
+// What would keep the rows from staying a comment in the style: the core's
+// sentence for the first row that would end the comment, else for the first
+// that would carry it on; nothing made when every row is safe.
+LONGHAND_EXPORT(longhand_comment_hazard)
+std::int32_t longhand_comment_hazard(std::uint32_t size, std::uint32_t name_size) noexcept {
+    longhand::comment_style style{};
+    if (!style_of(size, name_size, style)) return result_invalid_settings;
+    std::string_view rest = input_text(size);
+    longhand::comment_hazard found = longhand::comment_hazard::none;
+    while (!rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        const longhand::comment_hazard h = longhand::find_comment_hazard(rest.substr(0, nl), style);
+        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+        if (h == longhand::comment_hazard::ends_comment) {
+            found = h;
+            break;
+        }
+        if (h != longhand::comment_hazard::none) found = h;
+    }
+    const std::string_view message = longhand::comment_hazard_message(found, style);
+    return make(message.size(), [&](char* at) noexcept {
+        if (!message.empty()) std::memcpy(at, message.data(), message.size());
+    });
+}
+
+// An SVG picture of the rows: after them in the input buffer, the ink's
+// colour (`ink_size` bytes) and the background's (`background_size`, 0 for
+// none). 2 for a colour the picture cannot hold.
+LONGHAND_EXPORT(longhand_svg)
+std::int32_t longhand_svg(std::uint32_t size, std::uint32_t ink_size, std::uint32_t background_size) noexcept {
+    if (size > input.capacity || ink_size > input.capacity - size ||
+        background_size > input.capacity - size - ink_size) {
+        return result_invalid_settings;
+    }
+    longhand::picture p;
+    p.ink = std::string_view(input.data + size, ink_size);
+    p.background = std::string_view(input.data + size + ink_size, background_size);
+    if (!longhand::valid_colour(p.ink) || (!p.background.empty() && !longhand::valid_colour(p.background))) {
+        return result_invalid_settings;
+    }
+    const std::string_view text = input_text(size);
+    const std::uint64_t needed = longhand::svg_size(text, p);
+    if (needed > SIZE_MAX / 2) return result_out_of_memory;
+    return make(static_cast<std::size_t>(needed), [&](char* at) noexcept { longhand::write_svg(text, p, at); });
+}
+
+LONGHAND_EXPORT(longhand_made) const char* longhand_made() noexcept { return made.data; }
+LONGHAND_EXPORT(longhand_made_size) std::uint32_t longhand_made_size() noexcept {
+    return static_cast<std::uint32_t>(made_size);
+}
+

@@ -106,9 +106,10 @@ export function commented(bytes, style) {
     while (end > 0 && line[end - 1] === ' ') --end;
     return line.slice(0, end);
   };
-  const lead = { hash: '#', slash: '//', block: ' *', dash: '--' }[style];
-  const lines = rows.map((row) => strip(`${lead} ${row}`));
+  const lead = { hash: '# ', slash: '// ', block: ' * ', dash: '-- ', semicolon: '; ', markup: '' }[style];
+  const lines = rows.map((row) => strip(`${lead}${row}`));
   if (style === 'block') lines.unshift('/*'), lines.push(' */');
+  if (style === 'markup') lines.unshift('<!--'), lines.push('-->');
   return Buffer.from(lines.join('\n') + '\n', 'latin1');
 }
 
@@ -172,6 +173,9 @@ export async function startSite(name) {
     requests,
     fileUrl: pathToFileURL(file).href,
     httpUrl: `http://127.0.0.1:${server.address().port}/longhand.html`,
+    // The page with "No wrapping" chosen, for the tests of its unwrapped
+    // bytes: it fits the rows to the box unless told otherwise.
+    unwrappedUrl: `http://127.0.0.1:${server.address().port}/longhand.html#width=0`,
     async close() {
       for (const b of browsers.values()) await (await b).close();
       await new Promise((ok) => server.close(ok));
@@ -359,4 +363,23 @@ export async function pasteInto(page, selector, text) {
 // The address follows the page a moment after the last change.
 export async function settled(page) {
   await page.waitForFunction(() => !document.documentElement.hasAttribute('data-link-pending'));
+}
+
+// The columns the output box shows without scrolling: its width inside the
+// padding over the width of a cell, measured here on a line of the output's
+// own font. What "Fit the box" wraps at.
+export function boxColumns(page) {
+  return page.evaluate(() => {
+    const out = document.getElementById('output');
+    const style = getComputedStyle(out);
+    const line = document.createElement('span');
+    line.textContent = 'm'.repeat(200);
+    Object.assign(line.style, {
+      position: 'absolute', top: '0', left: '0', whiteSpace: 'pre', fontFamily: style.fontFamily, fontSize: style.fontSize,
+    });
+    document.body.append(line);
+    const cell = line.getBoundingClientRect().width / 200;
+    line.remove();
+    return Math.floor((out.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)) / cell);
+  });
 }

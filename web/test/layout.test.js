@@ -3,7 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
-import { eachBrowser, lettering, nativeRows, openPage, outputBytes, settled, typeInto } from './harness.js';
+import {
+  boxColumns, eachBrowser, lettering, nativeRows, openPage, outputBytes, settled, typeInto,
+} from './harness.js';
 
 const PHONE = { width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 800 };
@@ -115,7 +117,7 @@ eachBrowser((site) => {
   test('on a phone the output is in the first screen, right under the text, settings two to a row', async () => {
     for (const colorScheme of ['light', 'dark']) {
       const { page, context } = await openPage(site, site.httpUrl, { viewport: PHONE, colorScheme });
-      assert.deepEqual(await outputBytes(page), lettering('Hello, world'));
+      assert.deepEqual(await outputBytes(page), lettering('Hello, world', { width: await boxColumns(page) }));
       const text = await page.box('#text');
       const output = await page.box('#output');
       assert.ok(output.y > text.y + text.height, 'the output is below the text');
@@ -139,7 +141,8 @@ eachBrowser((site) => {
   });
 
   test('a cue shows when the output scrolls sideways, and only then', async () => {
-    const { page, context } = await openPage(site, site.httpUrl, { viewport: PHONE });
+    // Unwrapped: fitted to the box, the rows never scroll sideways.
+    const { page, context } = await openPage(site, site.unwrappedUrl, { viewport: PHONE });
     const cue = async () => ({
       hint: await page.visible('#scroll-hint'),
       fade: await page.evaluate(() => document.getElementById('output-frame').classList.contains('more-right')),

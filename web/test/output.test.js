@@ -23,7 +23,7 @@ eachBrowser((site) => {
   describe('typed text gives the native library\'s bytes', () => {
     for (const c of TYPED) {
       test(c.name, async () => {
-        const { page, context, errors } = await openPage(site, site.httpUrl);
+        const { page, context, errors } = await openPage(site, site.unwrappedUrl);
         if (c.spacing !== undefined) await typeInto(page, '#spacing', String(c.spacing));
         if (c.tail !== undefined) await pasteInto(page, '#tail', String(c.tail));
         await typeInto(page, '#text', c.text);
@@ -46,7 +46,7 @@ eachBrowser((site) => {
   ];
 
   test('a bad setting shows its message and keeps the last output', async () => {
-    const { page, context } = await openPage(site, site.httpUrl);
+    const { page, context } = await openPage(site, site.unwrappedUrl);
     await typeInto(page, '#text', 'Keep me');
     const kept = lettering('Keep me');
     assert.deepEqual(await outputBytes(page), kept);
@@ -79,14 +79,14 @@ eachBrowser((site) => {
   });
 
   test('each comment style prefixes every row and trims trailing spaces', async () => {
-    const { page, context } = await openPage(site, site.httpUrl);
+    const { page, context } = await openPage(site, site.unwrappedUrl);
     // "x_" leaves trailing spaces in the rows, which the comment trims.
     const text = 'Comment me x_\nand me too';
     await typeInto(page, '#text', text);
     await typeInto(page, '#tail', '4');
     const rows = lettering(text, { tail: 4 });
     assert.match(rows.toString('latin1'), / \n/);
-    for (const style of ['hash', 'slash', 'block', 'dash']) {
+    for (const style of ['hash', 'slash', 'block', 'dash', 'semicolon', 'markup']) {
       await page.select('#comment', style);
       const shown = await outputBytes(page);
       assert.deepEqual(shown, commented(rows, style), style);
@@ -99,7 +99,7 @@ eachBrowser((site) => {
   });
 
   test('a // comment whose row ends in a backslash is flagged', async () => {
-    const { page, context } = await openPage(site, site.httpUrl);
+    const { page, context } = await openPage(site, site.unwrappedUrl);
     // A final capital X with no tail ends a row in "\".
     await typeInto(page, '#text', 'X');
     await pasteInto(page, '#tail', '0');
@@ -153,7 +153,7 @@ eachBrowser((site) => {
     const within = lettering(LIMIT_TEXT, { tail });
     const past = lettering(LIMIT_TEXT, { tail: tail + 1 });
     assert.ok(within.length <= LIMIT && past.length > LIMIT, `${within.length} and ${past.length} bytes`);
-    const { page, context, errors } = await openPage(site, site.httpUrl);
+    const { page, context, errors } = await openPage(site, site.unwrappedUrl);
     await pasteInto(page, '#tail', String(tail));
     await page.focus('#text');
     await page.press('Control+a');
@@ -177,12 +177,12 @@ eachBrowser((site) => {
     // Letters and a comma only: the program prints the same bytes.
     assert.deepEqual(digest(expected), digest(native('Hello, world', { tail: 1000000 })));
     assert.ok(expected.length > 900000);
-    const { page, context } = await openPage(site, site.httpUrl);
+    const { page, context } = await openPage(site, site.unwrappedUrl);
     await pasteInto(page, '#tail', '1000000');
     assert.deepEqual(await outputDigest(page), digest(expected));
     assert.equal(await page.visible('#render-message'), false);
     const fresh = await context.newPage();
-    await fresh.goto(`${site.httpUrl}#text=Hello%2C+world&tail=1000000`);
+    await fresh.goto(`${site.httpUrl}#text=Hello%2C+world&tail=1000000&width=0`);
     assert.deepEqual(await outputDigest(fresh), digest(expected));
     assert.equal(await fresh.visible('#render-message'), false);
     await context.close();

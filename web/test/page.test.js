@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import {
-  commented, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
+  boxColumns, commented, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
 } from './harness.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -62,16 +62,16 @@ eachBrowser((site) => {
     assert.equal(await fresh.value('#background'), 'auto');
     assert.equal(await fresh.value('#size'), 'm');
     assert.equal(await fresh.value('#repertoire'), 'full');
-    assert.equal(await fresh.value('#wrap'), '0');
-    assert.deepEqual(await outputBytes(fresh), lettering('Edited', { spacing: 0, tail: 5 }));
+    assert.equal(await fresh.value('#wrap'), 'fit');
+    assert.deepEqual(await outputBytes(fresh), lettering('Edited', { spacing: 0, tail: 5, width: await boxColumns(fresh) }));
     await context.close();
   });
 
   // Each address read on load and on a hand edit: every field it leaves out,
   // or names with a choice the page does not offer, is the default (the
-  // page's own: "Hello, world", 1, 1, all characters, no wrapping, no
+  // page's own: "Hello, world", 1, 1, all characters, fit to the box, no
   // comment, as the page, medium). A width the select does not offer is
-  // typed in beside it, under "Other…".
+  // typed in beside it, under "Other…"; one that is no number is the default.
   const ADDRESSES = [
     { hash: '#text=edited&spacing=0&tail=0', text: 'edited', spacing: '0', tail: '0' },
     { hash: '#comment=hash&background=dark', comment: 'hash', background: 'dark' },
@@ -79,10 +79,13 @@ eachBrowser((site) => {
     { hash: '#size=s&tail=7', size: 's', tail: '7' },
     { hash: '#text=Year+2027&repertoire=program&width=72', text: 'Year 2027', repertoire: 'program', width: '72' },
     { hash: '#text=Year+2027&width=45', text: 'Year 2027', width: '45' },
+    { hash: '#text=Year+2027&width=0', text: 'Year 2027', width: '0' },
+    { hash: '#text=y&width=other', text: 'y' },
+    { hash: '#text=z&width=seventy', text: 'z' },
     { hash: '', },
   ];
   const DEFAULTS = {
-    text: 'Hello, world', spacing: '1', tail: '1', repertoire: 'full', width: '0', comment: 'none', background: 'auto', size: 'm',
+    text: 'Hello, world', spacing: '1', tail: '1', repertoire: 'full', width: 'fit', comment: 'none', background: 'auto', size: 'm',
   };
   // The fields as the address names them: the width is the select's, or
   // the number beside it while "Other…" is chosen.
@@ -109,8 +112,9 @@ eachBrowser((site) => {
       await page.evaluate((h) => { location.hash = h; }, hash || '#');
       await page.waitForFunction((t) => document.getElementById('text').value === t, expected.text);
       assert.deepEqual(await fields(), expected, `edited to ${hash}`);
+      const width = expected.width === 'fit' ? await boxColumns(page) : Number(expected.width);
       const settings = {
-        spacing: Number(expected.spacing), tail: Number(expected.tail), width: Number(expected.width), full: expected.repertoire === 'full',
+        spacing: Number(expected.spacing), tail: Number(expected.tail), width, full: expected.repertoire === 'full',
       };
       const rows = lettering(expected.text, settings);
       assert.deepEqual(await outputBytes(page), expected.comment === 'none' ? rows : commented(rows, expected.comment));
@@ -122,6 +126,28 @@ eachBrowser((site) => {
       await fresh.close();
       await page.bringToFront();
     }
+    await context.close();
+  });
+
+  test('links followed in quick succession each set the page, and the last stays in the address', async () => {
+    const away = '#text=away&spacing=4&tail=9&repertoire=program&width=33&comment=block&background=transparent-light&size=l';
+    const { page, context } = await openPage(site, site.httpUrl + away);
+    await settled(page);
+    // Away, then back, in one turn of the test: no write of the address by
+    // the page can come between them, as none can for a quick person.
+    await page.evaluate(async (back) => {
+      const changed = () => new Promise((ok) => addEventListener('hashchange', ok, { once: true }));
+      for (const hash of ['#text=second', back]) {
+        const done = changed();
+        location.hash = hash;
+        await done;
+      }
+    }, away);
+    await settled(page);
+    assert.equal(await page.value('#text'), 'away');
+    assert.equal(await page.value('#spacing'), '4');
+    assert.equal(hashOf(page.url()), away);
+    assert.deepEqual(await outputBytes(page), commented(lettering('away', { spacing: 4, tail: 9, width: 33, full: false }), 'block'));
     await context.close();
   });
 
@@ -147,7 +173,7 @@ eachBrowser((site) => {
   });
 
   test('a very long text renders, says its link is too long and leaves the address alone', async () => {
-    const { page, context, errors } = await openPage(site, site.httpUrl);
+    const { page, context, errors } = await openPage(site, site.unwrappedUrl);
     await typeInto(page, '#text', 'short');
     await settled(page);
     const before = page.url();

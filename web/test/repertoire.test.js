@@ -67,7 +67,7 @@ test('the native library draws every letter, digit and mark of the texts, with t
 
 eachBrowser((site) => {
   test('each text as the library draws it, then as the program does, with what was not drawn listed', async () => {
-    const { page, context, errors } = await openPage(site, site.httpUrl);
+    const { page, context, errors } = await openPage(site, site.unwrappedUrl);
     assert.equal(await page.value('#repertoire'), 'full');
     for (const { text, full, program } of TEXTS) {
       await page.select('#repertoire', 'full');
@@ -105,6 +105,34 @@ eachBrowser((site) => {
     assert.equal(await page.text('#missing'), 'Not drawn: \u25cc\u0301 U+0378');
     // The list is announced as it changes.
     assert.equal(await page.attr('#missing', 'role'), 'status');
+    await context.close();
+  });
+
+  test('a character is listed where it is left out, not where it is drawn; U+FFFD and lone surrogates too', async () => {
+    const { page, context, errors } = await openPage(site, site.httpUrl);
+    // Texts as UTF-16 code units, so that a lone surrogate reaches the page as it is.
+    const CASES = [
+      // The accent on e is drawn; the same accent on a space is not.
+      { text: 'e\u0301 \u0301', items: [' \u0301'], label: 'Not drawn: \u25cc\u0301' },
+      { text: 'a\ud800b\udc00c', items: ['\ud800', '\udc00'], label: 'Not drawn: U+D800 U+DC00' },
+      { text: 'a\ufffdb', items: ['\ufffd'], label: 'Not drawn: \ufffd' },
+      { text: '\u0301e\u0301', items: ['\u0301'], label: 'Not drawn: \u25cc\u0301' },
+    ];
+    const units = (t) => [...Array(t.length).keys()].map((i) => t.charCodeAt(i));
+    for (const { text, items, label } of CASES) {
+      await page.evaluate((codes) => {
+        const area = document.getElementById('text');
+        area.value = String.fromCharCode(...codes);
+        area.dispatchEvent(new Event('input'));
+      }, units(text));
+      const shown = await page.evaluate(() => [...document.querySelectorAll('#missing .missing-item')]
+        .map((e) => [...Array(e.dataset.text.length).keys()].map((i) => e.dataset.text.charCodeAt(i))));
+      assert.deepEqual(shown, items.map(units), text);
+      assert.equal(await page.text('#missing'), label, text);
+      // A lone surrogate is written as U+FFFD, as in any UTF-8.
+      assert.deepEqual(await outputBytes(page), lettering(text), text);
+    }
+    assert.deepEqual(errors, []);
     await context.close();
   });
 

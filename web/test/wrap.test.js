@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
+  boxColumns, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
 } from './harness.js';
 
 const PRESETS = [0, 72, 80, 100, 120];
@@ -125,14 +125,16 @@ eachBrowser((site) => {
     await context.close();
   });
 
-  test('no wrapping is the default, and gives the unwrapped rows', async () => {
+  test('fitting the box is the default; no wrapping gives the unwrapped rows', async () => {
     const { page, context } = await openPage(site, site.httpUrl);
-    assert.equal(await page.value('#wrap'), '0');
+    assert.equal(await page.value('#wrap'), 'fit');
     assert.equal(await page.visible('#wrap-columns'), false);
     const text = paragraph(60, 6);
     await page.focus('#text');
     await page.press('Control+a');
     await page.insertText(text);
+    assert.deepEqual(await outputBytes(page), lettering(text, { width: await boxColumns(page) }));
+    await page.select('#wrap', '0');
     assert.deepEqual(await outputBytes(page), lettering(text));
     await setWrap(page, 80);
     assert.deepEqual(await outputBytes(page), lettering(text, { width: 80 }));
@@ -182,6 +184,112 @@ eachBrowser((site) => {
     await pasteInto(page, '#wrap-columns', '0');
     assert.equal(await page.visible('#wrap-message'), false);
     assert.deepEqual(await outputBytes(page), lettering('HelloW'));
+    await context.close();
+  });
+
+  test('"Fit the box" fits "Hello, world" to a 390-pixel phone, and fits the rows again as the box or the size changes', async () => {
+    const { page, context, errors } = await openPage(site, site.httpUrl, { viewport: { width: 390, height: 844 } });
+    const text = 'Hello, world';
+    assert.equal(await page.value('#text'), text);
+    assert.equal(await page.value('#wrap'), 'fit');
+    const noScroll = () => page.evaluate(() => {
+      const out = document.getElementById('output');
+      return out.scrollWidth <= out.clientWidth && document.getElementById('scroll-hint').hidden;
+    });
+    const columns = await boxColumns(page);
+    // Unwrapped, the text is wider than the phone's box: the fitting shows.
+    assert.ok(Math.max(...rowsOf(lettering(text)).map((r) => r.length)) > columns, `${columns} columns`);
+    assert.deepEqual(await outputBytes(page), lettering(text, { width: columns }));
+    assert.ok(rowsOf(await outputBytes(page)).every((r) => r.length <= columns));
+    assert.ok(await noScroll(), 'the rows scroll sideways');
+    // A wider window: the same text on one block, fitted to the new box.
+    await page.setViewport({ width: 1100, height: 900 });
+    const wide = await boxColumns(page);
+    assert.ok(wide > columns);
+    await page.waitForFunction((n) => document.getElementById('output').textContent.split('\n').length === n,
+      rowsOf(lettering(text, { width: wide })).length + 1);
+    assert.deepEqual(await outputBytes(page), lettering(text, { width: wide }));
+    // Back on the phone, the large size: fewer columns, fitted again.
+    await page.setViewport({ width: 390, height: 844 });
+    await page.select('#size', 'l');
+    const large = await boxColumns(page);
+    assert.ok(large < columns, `${large} columns at the large size`);
+    await page.waitForFunction((n) => document.getElementById('output').textContent.split('\n').length === n,
+      rowsOf(lettering(text, { width: large })).length + 1);
+    assert.deepEqual(await outputBytes(page), lettering(text, { width: large }));
+    assert.ok(await noScroll(), 'the rows scroll sideways at the large size');
+    // "Other…" starts from the columns the box holds.
+    await page.select('#wrap', 'other');
+    assert.equal(await page.value('#wrap-columns'), String(large));
+    // The address says "fit", not the number of the moment.
+    await page.select('#wrap', 'fit');
+    await settled(page);
+    assert.equal(hashParam(page, 'width'), 'fit');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a tail wider than the box says so, naming the box\'s columns, and keeps the last output', async () => {
+    const { page, context } = await openPage(site, site.httpUrl, { viewport: { width: 390, height: 844 } });
+    const columns = await boxColumns(page);
+    const kept = await outputBytes(page);
+    assert.deepEqual(kept, lettering('Hello, world', { width: columns }));
+    await pasteInto(page, '#tail', String(columns + 5));
+    assert.equal(await page.text('#wrap-message'), `Too narrow: the box holds ${columns} columns at this size, and a character `
+      + 'of this text, or its tail, does not fit. Choose a smaller size or another width. The output shown is the last that fitted.');
+    assert.deepEqual(await outputBytes(page), kept);
+    // No wrapping draws it, however wide.
+    await page.select('#wrap', '0');
+    assert.equal(await page.visible('#wrap-message'), false);
+    assert.deepEqual(await outputBytes(page), lettering('Hello, world', { tail: columns + 5 }));
+    await context.close();
+  });
+
+  test('a bad wrap width is named as the wrap width, under its own control', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await page.select('#wrap', 'other');
+    for (const [typed, message] of [
+      ['wide', 'The wrap width must be a whole number from 0 to 2147483647, not “wide”.'],
+      ['-3', 'The wrap width cannot be below 0 (“-3”).'],
+      ['', 'The wrap width is empty: enter a whole number from 0 to 2147483647.'],
+      ['2147483648', 'The wrap width 2147483648 is over 2147483647, the largest allowed.'],
+    ]) {
+      await pasteInto(page, '#wrap-columns', typed);
+      assert.equal(await page.text('#wrap-message'), message, typed);
+      assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), 'true');
+      for (const other of ['#tail-message', '#spacing-message']) assert.equal(await page.visible(other), false, typed);
+    }
+    await context.close();
+  });
+
+  test('choosing "Other…" again keeps the width typed there', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    await typeInto(page, '#text', 'Kept as typed');
+    await page.select('#wrap', '0');
+    // From no wrapping, and nothing typed yet: the commonest width.
+    await page.select('#wrap', 'other');
+    assert.equal(await page.value('#wrap-columns'), '80');
+    await pasteInto(page, '#wrap-columns', '37');
+    await page.select('#wrap', '0');
+    assert.deepEqual(await outputBytes(page), lettering('Kept as typed'));
+    await page.select('#wrap', 'other');
+    assert.equal(await page.value('#wrap-columns'), '37');
+    assert.deepEqual(await outputBytes(page), lettering('Kept as typed', { width: 37 }));
+    await context.close();
+  });
+
+  test('an address whose width is no number of columns, "other" among them, gives the default width', async () => {
+    const { page, context } = await openPage(site, site.httpUrl);
+    for (const width of ['other', 'wide', '-3', '']) {
+      const fresh = await context.newPage();
+      await fresh.goto(`${site.httpUrl}#text=Any+width&width=${width}`);
+      assert.equal(await fresh.value('#wrap'), 'fit', width);
+      assert.equal(await fresh.visible('#wrap-columns'), false, width);
+      assert.equal(await fresh.visible('#wrap-message'), false, width);
+      assert.deepEqual(await outputBytes(fresh), lettering('Any width', { width: await boxColumns(fresh) }), width);
+      await fresh.close();
+    }
+    await page.close();
     await context.close();
   });
 
