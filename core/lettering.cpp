@@ -186,7 +186,7 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
         status = add_block(text);
     } else {
         for (std::size_t at = 0; at < text.size() && status == render_status::ok;) {
-            const std::size_t n = chunk_length(text.substr(at));
+            const std::size_t n = chunk_length(text.substr(at), s.repertoire);
             status = add_block(text.substr(at, n));
             at += n;
         }

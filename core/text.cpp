@@ -246,13 +246,20 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
 [[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
                                    const unsigned char* p) noexcept {
     std::size_t ordinal = 0;
+    // A mark is reported as the marks of its canonical decomposition that are
+    // not drawn, as its decomposed form would be.
     const auto visit = [&](char32_t m) {
         const std::size_t o = ordinal++;
         if (ignorable(m)) return true;
-        int parts = 0;
-        for (int k = 0; k < count; ++k) parts += drawn[k].ordinal == o;
-        const int needed = unicode::combining_marks[m - unicode::first_combining].count;
-        return (needed != 0 && parts == needed) || report(st, m);
+        const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
+        for (std::size_t j = 0; j < cm.parts.size() && cm.parts[j] != 0; ++j) {
+            bool shown = false;
+            for (int k = 0; k < count; ++k) {
+                shown = shown || (drawn[k].ordinal == o && j < cm.count && drawn[k].kind == cm.kinds[j]);
+            }
+            if (!shown && !report(st, cm.parts[j])) return false;
+        }
+        return true;
     };
     for (const std::uint8_t m : cl.own) {
         if (m != no_mark && !visit(unicode::first_combining + m)) return false;
@@ -373,6 +380,55 @@ bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, st
 }
 
 }  // namespace
+
+unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    if (r == repertoire::program || p[i] < 0x80) {
+        end = i + 1;
+        // The program's repertoire breaks at a space and after a hyphen, and
+        // at no byte with the top bit set (0xA0 draws as a space, unbroken).
+        const unsigned c = p[i];
+        if (r == repertoire::program && c != ' ' && c != '-' && (c < '0' || c > '9')) return unicode::break_class::other;
+        return unicode::break_class_of(c);
+    }
+    char32_t c;
+    end = i + unicode::decode(p + i, t.size() - i, c);
+    return c == unicode::invalid ? unicode::break_class::other : unicode::break_class_of(c);
+}
+
+std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexcept {
+    std::size_t end;
+    const unicode::break_class c = break_class_at(t, i, r, end);
+    if (r == repertoire::program || !unicode::takes_marks(c)) return end;
+    while (end < t.size()) {
+        std::size_t next;
+        if (break_class_at(t, end, r, next) != unicode::break_class::mark) break;
+        end = next;
+    }
+    return end;
+}
+
+std::size_t break_finder::next(bool& forced, std::size_t& word_end) noexcept {
+    using unicode::break_class;
+    forced = false;
+    const std::size_t from = at;
+    word_end = at;
+    while (at < text.size()) {
+        std::size_t end;
+        break_class c = break_class_at(text, at, r, end);
+        const bool attached = c == break_class::mark && started && unicode::takes_marks(prev);
+        const unicode::break_kind k = started ? unicode::break_between(prev, c) : unicode::break_kind::none;
+        if (k != unicode::break_kind::none && at != from) {
+            forced = k == unicode::break_kind::forced;
+            return at;
+        }
+        started = true;
+        if (!attached) prev = c == break_class::mark ? break_class::other : c;
+        if (prev != break_class::space && prev != break_class::mandatory) word_end = end;
+        at = end;
+    }
+    return text.size();
+}
 
 bool feed_full(line& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());

@@ -13,7 +13,8 @@
 //    marks U+0300..U+036F that follow, are drawn on it: all of them in
 //    canonical order (stable by combining class), at most max_marks; when the
 //    font cannot draw those, one of them, tone marks first; else none. Marks
-//    not drawn are reported in text order after the letter is drawn. A base
+//    not drawn are reported in text order after the letter is drawn, each as
+//    the parts of its canonical decomposition that are not drawn. A base
 //    without a glyph reports the letter itself.
 //  - A fold draws its ASCII text; the first of its characters without a glyph
 //    reports the folded character; marks that follow go on its last glyph.
@@ -229,11 +230,17 @@ struct full_renderer {
             }
         }
         draw_glyph(g);
+        // A mark not drawn is reported as the marks of its canonical
+        // decomposition that are not drawn, as its decomposed form is.
         for (std::size_t k = 0; k < all.size(); ++k) {
             if (is_ignored(all[k])) continue;
-            const int needed = unicode::combining_marks[all[k] - 0x300].count;
-            const auto parts = std::count_if(drawn.begin(), drawn.end(), [&](const one& m) { return m.ordinal == k; });
-            if (needed == 0 || parts != needed) report(all[k]);
+            const unicode::combining_mark& cm = unicode::combining_marks[all[k] - 0x300];
+            for (std::size_t j = 0; j < cm.parts.size() && cm.parts[j] != 0; ++j) {
+                const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const one& m) {
+                    return m.ordinal == k && j < cm.count && m.kind == cm.kinds[j];
+                });
+                if (!shown) report(cm.parts[j]);
+            }
         }
     }
 

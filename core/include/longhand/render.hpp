@@ -139,6 +139,12 @@ private:
 // The length of the first input-mode chunk of a non-empty `rest`: up to and
 // including its first newline, and at most max_chunk bytes.
 [[nodiscard]] std::size_t chunk_length(std::string_view rest) noexcept;
+// The same in a repertoire. The program's is the rule above, byte for byte;
+// in the full one a chunk also ends on a character boundary: never inside a
+// UTF-8 sequence nor between a letter and its combining marks. A character
+// longer than max_chunk alone (a letter with a hundred marks) is cut between
+// its code points.
+[[nodiscard]] std::size_t chunk_length(std::string_view rest, repertoire r) noexcept;
 
 // How render_text divides a text into blocks.
 enum class layout : std::uint8_t {
