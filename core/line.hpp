@@ -116,9 +116,10 @@ struct break_finder {
     bool started = false;
     // The next place past the last one where a break is allowed, or
     // text.size() when there is none; `forced` when the break must be taken
-    // (after a separator). `word_end` is where the characters before that
-    // place end without the spaces and separators that trail them.
-    std::size_t next(bool& forced, std::size_t& word_end) noexcept;
+    // (after a separator). The characters before that place since the last
+    // one, without the gaps (spaces, separators) that lead or trail them, are
+    // [word_begin, word_end); word_begin == word_end when there are none.
+    std::size_t next(bool& forced, std::size_t& word_begin, std::size_t& word_end) noexcept;
 };
 
 // Renders one block: start, feed, finish; on failure the rows are emptied.

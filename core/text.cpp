@@ -166,6 +166,15 @@ bool report(line& st, char32_t c) noexcept {
     return true;
 }
 
+// A combining mark with no glyph to sit on: reported as the marks of its
+// canonical decomposition, as its decomposed form is.
+bool report_mark(line& st, char32_t m) noexcept {
+    for (const char16_t part : unicode::combining_marks[m - unicode::first_combining].parts) {
+        if (part != 0 && !report(st, part)) return false;
+    }
+    return true;
+}
+
 bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
 
 // The code of an ASCII character: the program's maps for the program's
@@ -249,7 +258,7 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
     // A mark is reported as the marks of its canonical decomposition that are
     // not drawn, as its decomposed form would be.
     const auto visit = [&](char32_t m) {
-        const std::size_t o = ordinal++;
+        const std::size_t o = ordinal;
         if (ignorable(m)) return true;
         const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
         for (std::size_t j = 0; j < cm.parts.size() && cm.parts[j] != 0; ++j) {
@@ -261,13 +270,30 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
         }
         return true;
     };
-    for (const std::uint8_t m : cl.own) {
-        if (m != no_mark && !visit(unicode::first_combining + m)) return false;
+    // In canonical order: by combining class, then as typed, so that any
+    // canonically equivalent text reports its marks alike.
+    std::size_t own = 0;
+    while (own < cl.own.size() && cl.own[own] != no_mark) ++own;
+    const std::size_t total = own + (cl.to - cl.from) / 2;
+    const auto mark_at = [&](std::size_t o) {
+        return o < own ? unicode::first_combining + cl.own[o] : combining_at(p + cl.from + 2 * (o - own));
+    };
+    const auto class_of = [&](std::size_t o) {
+        return int{unicode::combining_marks[mark_at(o) - unicode::first_combining].combining_class};
+    };
+    for (int done = -1;;) {
+        int least = 256;
+        for (std::size_t o = 0; o < total; ++o) {
+            const int c = class_of(o);
+            if (c > done && c < least) least = c;
+        }
+        if (least == 256) return true;
+        for (std::size_t o = 0; o < total; ++o) {
+            ordinal = o;
+            if (class_of(o) == least && !visit(mark_at(o))) return false;
+        }
+        done = least;
     }
-    for (std::size_t at = cl.from; at < cl.to; at += 2) {
-        if (!visit(combining_at(p + at))) return false;
-    }
-    return true;
 }
 
 // Tone marks first: a Vietnamese letter whose glyph cannot take both of its
@@ -321,11 +347,18 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
     return shown == 0 || report(st, shown);
 }
 
-bool letter(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char32_t base = table.bases[(v >> 8) & 0x3F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
-    if (code < 0) return report(st, c);
     cluster cl{code, table.sequences[v & 0xFF]};
+    if (code < 0) {
+        // No glyph for its base: reported as its decomposed form is.
+        if (!report(st, base)) return false;
+        for (const std::uint8_t m : cl.own) {
+            if (m != no_mark && !report_mark(st, unicode::first_combining + m)) return false;
+        }
+        return true;
+    }
     for (const std::uint8_t m : cl.own) {
         if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }
@@ -362,13 +395,13 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
     if (c < 0xA0) return true;  // C1 controls
     const std::uint16_t v = lookup(c);
     switch (v & kind_bits) {
-        case kind_letter: return letter(st, c, v, p, n, i);
+        case kind_letter: return letter(st, v, p, n, i);
         case kind_fold: return fold(st, c, v, p, n, i);
         case kind_ignore: return true;
         default: break;
     }
     // A combining mark after anything but a glyph.
-    if (c >= unicode::first_combining && c <= unicode::last_combining) return report(st, c);
+    if (c >= unicode::first_combining && c <= unicode::last_combining) return report_mark(st, c);
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
 }
 
@@ -408,11 +441,13 @@ std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexc
     return end;
 }
 
-std::size_t break_finder::next(bool& forced, std::size_t& word_end) noexcept {
+std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_t& word_end) noexcept {
     using unicode::break_class;
     forced = false;
     const std::size_t from = at;
+    word_begin = at;
     word_end = at;
+    bool in_word = false;
     while (at < text.size()) {
         std::size_t end;
         break_class c = break_class_at(text, at, r, end);
@@ -424,7 +459,12 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_end) noexcept {
         }
         started = true;
         if (!attached) prev = c == break_class::mark ? break_class::other : c;
-        if (prev != break_class::space && prev != break_class::mandatory) word_end = end;
+        if (!unicode::is_gap(prev)) {
+            // An attached mark ends its character, which began the word already.
+            if (!in_word) word_begin = at;
+            in_word = true;
+            word_end = end;
+        }
         at = end;
     }
     return text.size();

@@ -26,7 +26,8 @@ struct combining_mark {
 // line breaking algorithm's.
 enum class break_class : std::uint8_t {
     other,      // letters, symbols and the rest: no break between two of them
-    space,      // a space of any kind: a break after it, never before, and it is dropped at a break
+    space,      // a space: a break after it, never before, and it is dropped at a break
+    gap,        // a space of the algorithm's BA class (tab, EM SPACE): breaks as `after`, dropped as `space`
     after,      // a break after it, never before (U+2010 HYPHEN and the like)
     hyphen,     // HYPHEN-MINUS: as `after`, but not before a digit
     number,     // a digit: as `other`, but kept after a hyphen
@@ -85,6 +86,11 @@ inline constexpr bool takes_marks(break_class c) noexcept {
     return c != break_class::space && c != break_class::mandatory;
 }
 
+// Whether a character of this class is a gap between words: dropped where the line breaks.
+inline constexpr bool is_gap(break_class c) noexcept {
+    return c == break_class::space || c == break_class::gap || c == break_class::mandatory;
+}
+
 enum class break_kind : std::uint8_t { none, allowed, forced };
 
 // The line breaking algorithm's rules for these classes (LB4 to LB31 of
@@ -94,6 +100,9 @@ enum class break_kind : std::uint8_t { none, allowed, forced };
 inline constexpr break_kind break_between(break_class before, break_class next) noexcept {
     using enum break_class;
     if (before == mandatory) return break_kind::forced;
+    // A gap breaks as the algorithm's BA class does; only wrapping drops it.
+    if (before == gap) before = after;
+    if (next == gap) next = after;
     if (next == mandatory || next == space) return break_kind::none;
     if (next == mark && takes_marks(before)) return break_kind::none;
     if (next == mark) next = other;  // a mark alone is taken as a letter

@@ -125,20 +125,21 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
     bool line_start = true;
     std::size_t indent_from = 0;  // where the line's leading spaces start
     std::size_t gap = 0;          // the end of the last word drawn: the spaces after it come before the next
-    for (std::size_t from = 0;;) {
+    for (;;) {
         bool forced;
+        std::size_t word_begin;
         std::size_t word_end;
-        const std::size_t next = breaks.next(forced, word_end);
-        if (word_end > from) {
+        const std::size_t next = breaks.next(forced, word_begin, word_end);
+        if (word_end > word_begin) {
             if (line_start) {
-                if (!begin_with(w, line, indent_from, from - indent_from, word_end)) return false;
+                if (!begin_with(w, line, indent_from, word_begin - indent_from, word_end)) return false;
                 line_start = false;
             } else {
                 // The spaces as typed, then the word.
                 const outcome o = attempt(w, line.substr(gap, word_end - gap));
                 if (o == outcome::failed) return false;
-                if (o == outcome::too_wide &&
-                    (!close_block(w) || !open_block(w, size - from) || !begin_with(w, line, from, 0, word_end))) {
+                if (o == outcome::too_wide && (!close_block(w) || !open_block(w, size - word_begin) ||
+                                               !begin_with(w, line, word_begin, 0, word_end))) {
                     return false;
                 }
             }
@@ -150,7 +151,6 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
             line_start = true;
             indent_from = next;
         }
-        from = next;
     }
     return close_block(w);
 }

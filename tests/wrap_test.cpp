@@ -69,7 +69,11 @@ struct character {
     break_class kind;  // a lone mark counts as other
 };
 
-bool gap_like(break_class k) { return k == break_class::space || k == break_class::mandatory; }
+bool gap_like(break_class k) {
+    return k == break_class::space || k == break_class::gap || k == break_class::mandatory;
+}
+// A mark after a space or a separator is a character of its own.
+bool takes_no_marks(break_class k) { return k == break_class::space || k == break_class::mandatory; }
 
 std::vector<character> characters_of(std::string_view line, const settings& s) {
     std::vector<character> out;
@@ -88,7 +92,7 @@ std::vector<character> characters_of(std::string_view line, const settings& s) {
     for (std::size_t k = 0; k < cps.size(); ++k) {
         const std::size_t end = k + 1 < cps.size() ? cps[k + 1].offset : line.size();
         const break_class c = cps[k].valid ? class_of(cps[k].value) : break_class::other;
-        if (c == break_class::mark && !out.empty() && !gap_like(out.back().kind)) {
+        if (c == break_class::mark && !out.empty() && !takes_no_marks(out.back().kind)) {
             out.back().end = end;
             continue;
         }
@@ -100,6 +104,9 @@ std::vector<character> characters_of(std::string_view line, const settings& s) {
 // May a line break between characters of classes a and b?
 bool may_break(break_class a, break_class b) {
     using enum break_class;
+    // a tab or a wide space breaks as the algorithm's BA class
+    if (a == gap) a = after;
+    if (b == gap) b = after;
     if (a == mandatory) return true;                         // always after a separator
     if (b == space || b == mandatory) return false;          // never before spaces or separators
     if (a == joiner || b == joiner || a == glue) return false;

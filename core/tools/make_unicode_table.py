@@ -113,7 +113,7 @@ def break_classes(path, ucd):
             return 'space'
         if cls == 'BA':
             is_space = c == 0x09 or (c in ucd and ucd[c][2] == 'Zs')
-            return 'space' if is_space else 'after'
+            return 'gap' if is_space else 'after'
         return {'HY': 'hyphen', 'NU': 'number', 'GL': 'glue', 'WJ': 'joiner', 'ZWJ': 'joiner',
                 'BK': 'mandatory', 'NL': 'mandatory', 'CM': 'mark'}.get(cls, 'other')
 
