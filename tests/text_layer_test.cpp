@@ -467,3 +467,84 @@ TEST(wrap_input, ill_formed_utf8_at_a_wrap_point_is_one_character) {
 
 }  // namespace
 }  // namespace longhand
+
+namespace longhand {
+namespace {
+
+// ---- One output budget per render -------------------------------------------------
+
+TEST(output_limit, a_result_of_exactly_the_limit_is_drawn) {
+    for (const repertoire r : {repertoire::program, repertoire::full}) {
+        for (const std::int32_t width : {0, 200000, max_setting}) {
+            settings s{1, 100000, r};
+            s.width = width;
+            for (const layout l : {layout::message, layout::input}) {
+                lettering whole;
+                ASSERT_EQ(render_text("ab cd\nef", s, l, whole), render_status::ok);
+                const std::string want(whole.text());
+                s.output_limit = want.size();
+                EXPECT_EQ(wrap("ab cd\nef", s, l), want) << "width " << width;
+                s.output_limit = want.size() - 1;
+                EXPECT_EQ(wrap("ab cd\nef", s, l), "status 3") << "width " << width;
+                s.output_limit = 0;
+            }
+            // render_rows: the six rows and their newlines.
+            settings one{1, 100000, r};
+            block b;
+            ASSERT_EQ(render_rows("ab", one, b), render_status::ok);
+            std::size_t size = row_count;
+            for (int k = 0; k < row_count; ++k) size += b.row(k).size();
+            one.output_limit = size;
+            EXPECT_EQ(render_rows("ab", one, b), render_status::ok);
+            one.output_limit = size - 1;
+            EXPECT_EQ(render_rows("ab", one, b), render_status::too_large);
+        }
+    }
+}
+
+TEST(output_limit, input_layout_stops_at_the_first_chunk_past_the_limit) {
+    // The middle line alone passes the limit; the lines around it fit.
+    for (const repertoire r : {repertoire::program, repertoire::full}) {
+        for (const std::int32_t width : {0, 1000}) {
+            settings s{1, 1, r};
+            s.width = width;
+            const std::string small = wrap("a\n", s, layout::input);
+            s.output_limit = 3 * small.size();
+            const std::string text = "a\n" + std::string(200, 'm') + "\nc\n";
+            lettering out;
+            EXPECT_EQ(render_text(text, s, layout::input, out), render_status::too_large) << "width " << width;
+            EXPECT_EQ(out.text(), "");
+            EXPECT_TRUE(out.missing().empty());
+        }
+    }
+}
+
+// Widths 1, 2 and the largest with tails and spacings up to the largest,
+// under a limit: a status, never a crash, out_of_memory or a result past it.
+TEST(output_limit, extreme_settings_under_a_limit) {
+    const std::vector<std::int32_t> big{0, 1, 7, 100000, 100000000, max_setting};
+    for (const std::int32_t width : {1, 2, max_setting}) {
+        for (const std::int32_t spacing : big) {
+            for (const std::int32_t tail : big) {
+                for (const repertoire r : {repertoire::program, repertoire::full}) {
+                    settings s{spacing, tail, r};
+                    s.width = width;
+                    s.output_limit = 1 << 16;
+                    lettering out;
+                    const render_status status = render_text("ab c\u00E9 x-y", s, layout::message, out);
+                    EXPECT_TRUE(status == render_status::ok || status == render_status::too_large ||
+                                status == render_status::too_narrow)
+                        << static_cast<int>(status);
+                    EXPECT_LE(out.text().size(), s.output_limit);
+                    // Below a width's worth of spacing and tail, the largest width is never too narrow.
+                    if (width == max_setting && spacing < (1 << 29) && tail < (1 << 29)) {
+                        EXPECT_NE(status, render_status::too_narrow);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace longhand
