@@ -29,6 +29,8 @@ struct block_access {
 namespace engine {
 
 inline constexpr std::uint64_t no_limit = ~std::uint64_t{0};
+inline constexpr std::int64_t word_gap = 3;           // columns owed per space
+inline constexpr std::int64_t origin_floor = -10000;  // start of a glyph origin's running maximum
 
 // The state of the block being drawn: the rows are the block's own, with their
 // lengths as the block's sizes.
@@ -86,6 +88,13 @@ bool feed_program(line& st, std::string_view text) noexcept;
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
 bool feed_full(line& st, std::string_view text) noexcept;
+
+// Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
+// only; false with too_narrow when a row would pass st.row_cap.
+bool measure_glyph(line& st, const placed_glyph& g) noexcept;
+bool measure_tail(line& st, std::int64_t n) noexcept;
+// feed_program's measuring: the program's repertoire, byte by byte.
+bool measure_program(line& st, std::string_view text) noexcept;
 
 snapshot save(const line& st) noexcept;
 void restore(line& st, const snapshot& at) noexcept;

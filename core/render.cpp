@@ -12,9 +12,9 @@
 namespace longhand {
 namespace {
 
-constexpr std::int64_t word_gap = 3;              // columns owed per space
+using engine::word_gap;
 constexpr std::int64_t max_stroke_extension = 5;  // most `_` added before one glyph
-constexpr std::int64_t origin_floor = -10000;     // start of the origin's running maximum
+using engine::origin_floor;
 
 // Never let a huge letter spacing reserve memory a short line will not use;
 // longer rows simply grow.
@@ -137,23 +137,10 @@ void put(engine::line& st, const pen& p) noexcept {
     st.first_glyph = p.first_glyph;
 }
 
-// A measured row that would pass the cap: the candidate is too wide.
-[[gnu::noinline]] bool too_wide(engine::line& st) noexcept {
-    st.failure = render_status::too_narrow;
-    return false;
-}
-
 // n more `_` on the open stroke of the last glyph.
-template <bool measure = false>
 [[gnu::always_inline]] inline bool add_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
     if (p.prev_exit_row < 0 || n <= 0) return true;
     const int r = p.prev_exit_row;
-    if constexpr (measure) {
-        std::size_t& size = access::size(st.rows)[r];
-        if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
-        size += static_cast<std::size_t>(n);
-        return true;
-    }
     char* at = room(st, r, count(n));
     if (at == nullptr) return false;
     fill(at, underscores, static_cast<std::size_t>(n));
@@ -161,8 +148,7 @@ template <bool measure = false>
     return true;
 }
 
-// Draws one glyph, or when measuring only moves the rows' ends.
-template <bool measure = false>
+// Draws one glyph.
 [[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
     block& b = st.rows;
     auto& sizes = access::size(b);
@@ -181,19 +167,6 @@ template <bool measure = false>
             m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
         }
         origin = m + gap + st.s.letter_spacing;
-    }
-    if constexpr (measure) {
-        for (int k = 0; k < drawn; ++k) {
-            const drawn_row& d = g.rows[k];
-            const std::size_t size = sizes[d.row];
-            const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
-            if (end > st.row_cap) return too_wide(st);
-            sizes[d.row] = static_cast<std::size_t>(end);
-        }
-        p.stroke_open = (p.stroke_open & ~g.drawn) | g.opens;
-        p.prev_exit_row = g.exit_row;
-        p.pending_gap = 0;
-        return true;
     }
 
     // Every drawn row ends at most max_glyph_row columns past the origin (past
@@ -235,9 +208,8 @@ template <bool measure = false>
 }
 
 // A word gap: the tail, then word_gap columns owed.
-template <bool measure = false>
 [[gnu::always_inline]] inline bool add_space(engine::line& st, pen& p) noexcept {
-    if (!add_tail<measure>(st, p, st.s.tail_length)) return false;
+    if (!add_tail(st, p, st.s.tail_length)) return false;
     p.pending_gap += word_gap;
     p.prev_exit_row = -1;
     return true;
@@ -281,20 +253,28 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
 }
 
 bool place(line& st, const placed_glyph& g) noexcept {
+    if (st.measuring) return measure_glyph(st, g);
     pen p = take(st);
-    const bool ok = st.measuring ? place_glyph<true>(st, p, g) : place_glyph(st, p, g);
+    const bool ok = place_glyph(st, p, g);
     put(st, p);
     return ok;
 }
 
 bool underline(line& st) noexcept {
+    if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
-    return st.measuring ? add_tail<true>(st, take(st), 1) : add_tail(st, take(st), 1);
+    return add_tail(st, take(st), 1);
 }
 
 bool space(line& st) noexcept {
+    if (st.measuring) {
+        if (!measure_tail(st, st.s.tail_length)) return false;
+        st.pending_gap += word_gap;
+        st.prev_exit_row = -1;
+        return true;
+    }
     pen p = take(st);
-    const bool ok = st.measuring ? add_space<true>(st, p) : add_space(st, p);
+    const bool ok = add_space(st, p);
     put(st, p);
     return ok;
 }
@@ -315,7 +295,7 @@ namespace {
 // first byte that repertoire draws otherwise: one past ASCII, one the
 // program's maps have no glyph for, or one followed by a combining mark; and
 // returns how many bytes it drew.
-template <bool run, bool measure>
+template <bool run>
 std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
@@ -332,11 +312,11 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
-            ok = place_glyph<measure>(st, p, placed_table[code]);
+            ok = place_glyph(st, p, placed_table[code]);
         } else if (code == code_space) {
-            ok = add_space<measure>(st, p);
+            ok = add_space(st, p);
         } else if (code == code_underline) {
-            ok = add_tail<measure>(st, p, 1);
+            ok = add_tail(st, p, 1);
         } else if constexpr (run) {
             break;
         } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
@@ -355,17 +335,15 @@ namespace engine {
 
 bool feed_program(line& st, std::string_view text) noexcept {
     bool ok;
-    if (st.measuring) {
-        program_loop<false, true>(st, text, ok);
-    } else {
-        program_loop<false, false>(st, text, ok);
-    }
+    if (st.measuring) return measure_program(st, text);
+    program_loop<false>(st, text, ok);
     return ok;
 }
 
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
-    bool ok;
-    used = st.measuring ? program_loop<true, true>(st, text, ok) : program_loop<true, false>(st, text, ok);
+    bool ok = true;
+    // Measuring, feed_full takes every byte its own way.
+    used = st.measuring ? 0 : program_loop<true>(st, text, ok);
     return ok;
 }
 
@@ -433,27 +411,6 @@ std::size_t chunk_length(std::string_view rest) noexcept {
     const std::size_t limit = rest.size() < max_chunk ? rest.size() : max_chunk;
     const void* newline = std::memchr(rest.data(), '\n', limit);
     return newline == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()) + 1;
-}
-
-std::size_t chunk_length(std::string_view rest, repertoire r) noexcept {
-    const std::size_t n = chunk_length(rest);
-    if (r == repertoire::program || n == rest.size() || rest[n - 1] == '\n') return n;
-    // The last character that ends within the chunk.
-    std::size_t end = 0;
-    while (end < n) {
-        const std::size_t next = engine::character_end(rest, end, r);
-        if (next > n) break;
-        end = next;
-    }
-    if (end != 0) return end;
-    // One character alone is longer: cut it after its last code point that fits.
-    for (;;) {
-        std::size_t next;
-        static_cast<void>(engine::break_class_at(rest, end, r, next));
-        if (next > n) break;
-        end = next;
-    }
-    return end;
 }
 
 }  // namespace longhand

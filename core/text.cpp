@@ -169,7 +169,7 @@ bool report(line& st, char32_t c) noexcept {
 // A combining mark with no glyph to sit on: reported as the marks of its
 // canonical decomposition, as its decomposed form is.
 bool report_mark(line& st, char32_t m) noexcept {
-    for (const char16_t part : unicode::combining_marks[m - unicode::first_combining].parts) {
+    for (const char16_t part : unicode::mark_parts(m)) {
         if (part != 0 && !report(st, part)) return false;
     }
     return true;
@@ -261,12 +261,13 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
         const std::size_t o = ordinal;
         if (ignorable(m)) return true;
         const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
-        for (std::size_t j = 0; j < cm.parts.size() && cm.parts[j] != 0; ++j) {
+        const std::array<char16_t, 2> parts = unicode::mark_parts(m);
+        for (std::size_t j = 0; j < parts.size() && parts[j] != 0; ++j) {
             bool shown = false;
             for (int k = 0; k < count; ++k) {
                 shown = shown || (drawn[k].ordinal == o && j < cm.count && drawn[k].kind == cm.kinds[j]);
             }
-            if (!shown && !report(st, cm.parts[j])) return false;
+            if (!shown && !report(st, parts[j])) return false;
         }
         return true;
     };

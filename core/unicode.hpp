@@ -19,7 +19,11 @@ struct combining_mark {
     std::array<mark_kind, 2> kinds;  // the diacritics, in the order of its decomposition
     std::uint8_t count;              // 0: the font cannot draw it
     std::uint8_t combining_class;    // canonical combining class
-    std::array<char16_t, 2> parts;   // its canonical decomposition, then 0
+};
+
+struct mark_decomposition {
+    char16_t mark;
+    std::array<char16_t, 2> parts;  // then 0
 };
 
 // The line break classes that wrapping tells apart, narrowed from the Unicode
@@ -38,8 +42,8 @@ enum class break_class : std::uint8_t {
 };
 
 struct break_run {
-    char32_t first;
-    char32_t last;
+    char16_t first;  // every run lies below U+10000
+    char16_t last;
     break_class kind;
 };
 
@@ -63,6 +67,14 @@ inline constexpr char32_t first_combining = 0x0300;
 inline constexpr char32_t last_combining = 0x036F;
 
 inline constexpr char32_t invalid = ~char32_t{0};
+
+// The marks a combining mark stands for: its canonical decomposition, or itself.
+inline constexpr std::array<char16_t, 2> mark_parts(char32_t m) noexcept {
+    for (const mark_decomposition& d : mark_decompositions) {
+        if (d.mark == m) return d.parts;
+    }
+    return {static_cast<char16_t>(m), 0};
+}
 
 inline constexpr break_class break_class_of(char32_t c) noexcept {
     std::size_t lo = 0;

@@ -169,7 +169,7 @@ struct full_renderer {
     }
     // A combining mark on no glyph: the marks of its canonical decomposition.
     void report_mark(char32_t m) {
-        for (const char16_t part : unicode::combining_marks[m - 0x300].parts) {
+        for (const char16_t part : unicode::mark_parts(m)) {
             if (part != 0) report(part);
         }
     }
@@ -248,11 +248,12 @@ struct full_renderer {
         for (const std::size_t k : order) {
             if (is_ignored(all[k])) continue;
             const unicode::combining_mark& cm = unicode::combining_marks[all[k] - 0x300];
-            for (std::size_t j = 0; j < cm.parts.size() && cm.parts[j] != 0; ++j) {
+            const std::array<char16_t, 2> parts = unicode::mark_parts(all[k]);
+            for (std::size_t j = 0; j < parts.size() && parts[j] != 0; ++j) {
                 const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const one& m) {
                     return m.ordinal == k && j < cm.count && m.kind == cm.kinds[j];
                 });
-                if (!shown) report(cm.parts[j]);
+                if (!shown) report(parts[j]);
             }
         }
     }

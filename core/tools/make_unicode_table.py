@@ -243,8 +243,7 @@ def main():
     w('// Included by the full repertoire and its tests, inside namespace longhand::unicode.')
     w('')
     w('// U+0300..U+036F: the diacritics each combining mark draws (none: it cannot be')
-    w('// drawn), its canonical combining class, and the marks of its canonical')
-    w('// decomposition, as a mark not drawn is reported.')
+    w('// drawn) and its canonical combining class.')
     w('inline constexpr combining_mark combining_marks[0x70] = {')
     for c in range(0x300, 0x370):
         kinds = [marks.get(p) for p in canonical(c)] if c in ucd else [None]
@@ -252,9 +251,18 @@ def main():
             kinds = []
         ccc = int(ucd[c][3]) if c in ucd else 0
         listed = ', '.join('mark_kind::' + k for k in kinds)
-        parts = canonical(c) if c in ucd and len(canonical(c)) <= 2 else [c]
-        shown = ', '.join(f'0x{p:04X}' for p in parts)
-        w(f'    {{{{{listed}}}, {len(kinds)}, {ccc}, {{{shown}}}}},  // {c:04X} {name(c) if c in ucd else "unassigned"}')
+        w(f'    {{{{{listed}}}, {len(kinds)}, {ccc}}},  // {c:04X} {name(c) if c in ucd else "unassigned"}')
+    w('};')
+    w('')
+    w('// The combining marks U+0300..U+036F that decompose canonically, and their')
+    w('// decompositions: a mark not drawn is reported as these parts.')
+    w('inline constexpr mark_decomposition mark_decompositions[] = {')
+    for c in range(0x300, 0x370):
+        if c in ucd and canonical(c) != [c]:
+            parts = canonical(c)
+            assert len(parts) <= 2
+            shown = ', '.join(f'0x{p:04X}' for p in parts)
+            w(f'    {{0x{c:04X}, {{{shown}}}}},  // {name(c)}')
     w('};')
     w('')
     w('// The characters drawn as a letter and combining marks, as ASCII text, or as')
