@@ -434,9 +434,14 @@ std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexc
     std::size_t end;
     const unicode::break_class c = break_class_at(t, i, r, end);
     if (r == repertoire::program || !unicode::takes_marks(c)) return end;
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     while (end < t.size()) {
         std::size_t next;
-        if (break_class_at(t, end, r, next) != unicode::break_class::mark) break;
+        // The marks the letter takes as drawn (all of U+0300..U+036F, the
+        // double diacritics of class GL among them), and any of class CM.
+        const bool drawn_mark = end + 1 < t.size() && (p[end] & 0xFE) == 0xCC && (p[end + 1] & 0xC0) == 0x80 &&
+                                combining_at(p + end) <= unicode::last_combining;
+        if (break_class_at(t, end, r, next) != unicode::break_class::mark && !drawn_mark) break;
         end = next;
     }
     return end;

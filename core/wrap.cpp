@@ -8,6 +8,7 @@
 // that block's text, and every byte drawn is output: the output limit bounds
 // memory and time whatever the width and the settings.
 #include <algorithm>
+#include <string_view>
 
 #include "core/line.hpp"
 
@@ -244,3 +245,94 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
 }
 
 }  // namespace longhand::engine
+
+namespace longhand {
+
+narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept {
+    narrowest_fit fit;
+    if (!engine::valid(s)) return fit;
+    block scratch;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = engine::character_end(text, at, s.repertoire);
+        // Measured alone, as the first character of a block: only its length moves.
+        engine::line st{scratch, s};
+        st.measuring = true;
+        block_access::size(scratch).fill(0);
+        if (engine::feed(st, text.substr(at, end - at))) {
+            std::uint64_t glyph = 0;
+            for (const std::size_t n : block_access::size(scratch)) glyph = glyph > n ? glyph : n;
+            const std::uint64_t width = engine::width_if_finished(st);
+            if (width > fit.width) {
+                char32_t c = static_cast<unsigned char>(text[at]);
+                if (s.repertoire == repertoire::full && c >= 0x80) {
+                    unicode::decode(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at, c);
+                    if (c == unicode::invalid) c = 0xFFFD;
+                }
+                fit = {width, c, width > glyph ? width - glyph : 0};
+            }
+        }
+        at = end;
+    }
+    return fit;
+}
+
+namespace {
+
+// Appends to a message cut at its buffer's end, counting what it needs.
+struct message {
+    char* out;
+    std::size_t size;
+    std::size_t length = 0;
+    void add(std::string_view t) noexcept {
+        for (const char c : t) {
+            if (length < size) out[length] = c;
+            ++length;
+        }
+    }
+    void add(std::uint64_t n) noexcept {
+        char digits[20];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (k > 0) add(std::string_view(&digits[--k], 1));
+    }
+    // A printable ASCII character in quotes, any other as U+XXXX.
+    void add_character(char32_t c) noexcept {
+        if (c > 0x20 && c < 0x7F) {
+            const char quoted[3] = {'"', static_cast<char>(c), '"'};
+            add(std::string_view(quoted, 3));
+            return;
+        }
+        add("U+");
+        char hex[8];
+        int k = 0;
+        do {
+            hex[k++] = "0123456789ABCDEF"[c % 16];
+            c /= 16;
+        } while (c != 0 || k < 4);
+        while (k > 0) add(std::string_view(&hex[--k], 1));
+    }
+};
+
+}  // namespace
+
+std::size_t too_narrow_message(std::string_view text, const settings& s, char* out, std::size_t size) noexcept {
+    const narrowest_fit fit = narrowest_width(text, s);
+    message m{out, size};
+    m.add("width ");
+    m.add(static_cast<std::uint64_t>(s.width > 0 ? s.width : 0));
+    m.add(" is too narrow: the narrowest that fits is ");
+    m.add(fit.width);
+    m.add(", for ");
+    m.add_character(fit.character);
+    if (fit.tail != 0) {
+        m.add(" and its tail of ");
+        m.add(fit.tail);
+        m.add(fit.tail == 1 ? " column" : " columns");
+    }
+    return m.length;
+}
+
+}  // namespace longhand

@@ -548,3 +548,60 @@ TEST(output_limit, extreme_settings_under_a_limit) {
 
 }  // namespace
 }  // namespace longhand
+
+namespace longhand {
+namespace {
+
+// ---- Too narrow: the narrowest width that fits, and why -----------------------------
+
+TEST(too_narrow, names_the_narrowest_width_that_fits) {
+    for (const repertoire r : {repertoire::program, repertoire::full}) {
+        for (const std::string& text : {std::string("ii"), std::string("fine until Here"), std::string("Wo ma"),
+                                        std::string("caf\u00E9 \u00C5ngstr\u00F6m")}) {
+            for (const std::int32_t tail : {0, 1, 5, 40}) {
+                settings s{1, tail, r};
+                const narrowest_fit fit = narrowest_width(text, s);
+                ASSERT_GT(fit.width, 0u) << text;
+                s.width = static_cast<std::int32_t>(fit.width);
+                lettering out;
+                EXPECT_EQ(render_text(text, s, layout::message, out), render_status::ok) << text << " -t " << tail;
+                if (fit.width == 1) continue;  // width 0 is no wrapping
+                s.width = static_cast<std::int32_t>(fit.width - 1);
+                EXPECT_EQ(render_text(text, s, layout::message, out), render_status::too_narrow)
+                    << text << " -t " << tail;
+            }
+        }
+    }
+}
+
+TEST(too_narrow, blames_the_tail_when_the_tail_does_not_fit) {
+    settings s{1, 5};
+    s.width = 1;
+    const narrowest_fit fit = narrowest_width("i", s);
+    EXPECT_EQ(fit.character, U'i');
+    EXPECT_EQ(fit.tail, 5u);
+    settings no_tail{1, 0};
+    EXPECT_EQ(narrowest_width("i", no_tail).width + 5, fit.width);
+    EXPECT_EQ(narrowest_width("i", no_tail).tail, 0u);
+    char buffer[200];
+    const std::size_t n = too_narrow_message("i", s, buffer, sizeof buffer);
+    ASSERT_LT(n, sizeof buffer);
+    const std::string message(buffer, n);
+    EXPECT_EQ(message, "width 1 is too narrow: the narrowest that fits is " + std::to_string(fit.width) +
+                           ", for \"i\" and its tail of 5 columns");
+    // Cut at the buffer's end, the length still the whole message's.
+    EXPECT_EQ(too_narrow_message("i", s, buffer, 5), n);
+    EXPECT_EQ(std::string(buffer, 5), "width");
+    // A huge tail is measured, not drawn.
+    settings huge{1, max_setting};
+    huge.width = 1;
+    EXPECT_EQ(narrowest_width("i", huge).tail, static_cast<std::uint64_t>(max_setting));
+    settings full_text{1, 0, repertoire::full};
+    full_text.width = 1;
+    char wide[64];
+    const std::size_t k = too_narrow_message("\u00C5", full_text, wide, sizeof wide);
+    EXPECT_NE(std::string(wide, k).find("U+00C5"), std::string::npos) << std::string(wide, k);
+}
+
+}  // namespace
+}  // namespace longhand

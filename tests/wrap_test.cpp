@@ -92,7 +92,9 @@ std::vector<character> characters_of(std::string_view line, const settings& s) {
     for (std::size_t k = 0; k < cps.size(); ++k) {
         const std::size_t end = k + 1 < cps.size() ? cps[k + 1].offset : line.size();
         const break_class c = cps[k].valid ? class_of(cps[k].value) : break_class::other;
-        if (c == break_class::mark && !out.empty() && !takes_no_marks(out.back().kind)) {
+        // every mark U+0300..U+036F is drawn on the letter before it
+        const bool drawn_mark = cps[k].valid && cps[k].value >= 0x300 && cps[k].value <= 0x36F;
+        if ((c == break_class::mark || drawn_mark) && !out.empty() && !takes_no_marks(out.back().kind)) {
             out.back().end = end;
             continue;
         }

@@ -178,6 +178,21 @@ private:
     detail::code_point_list missing_;
 };
 
+// Why render_text gives too_narrow for a text: the narrowest width at which
+// every character of it fits a block of its own, the first character that
+// needs that width, and the columns of it that are its tail (a character that
+// ends a block is drawn with the tail).
+struct narrowest_fit {
+    std::uint64_t width = 0;
+    char32_t character = 0;   // U+FFFD for an ill-formed sequence
+    std::uint64_t tail = 0;   // 0 when the glyph alone needs the width
+};
+[[nodiscard]] narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept;
+
+// The message for too_narrow, written into out[0 .. size) and cut there; the
+// length it needs is returned, as snprintf does. Without a NUL.
+std::size_t too_narrow_message(std::string_view text, const settings& s, char* out, std::size_t size) noexcept;
+
 // Renders `text` into `out`, replacing what it held.
 //
 // Without a width, layout::message gives one block, and layout::input one
