@@ -112,11 +112,32 @@ bool close_block(wrapping& w) noexcept {
 
 enum class outcome { fits, too_wide, failed };
 
+// The most bytes a piece may be drawn in before it is known to fit.
+constexpr std::uint64_t direct_bytes = 1 << 20;
+
 // Draws `piece` onto the block if the block then stays within the width;
 // otherwise the line is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
 outcome attempt(wrapping& w, std::string_view piece) noexcept {
     const snapshot before = save(w.st);
+    // Six full rows at most fit the width. When that is well within the
+    // block's budget, the piece is drawn at once and taken back if it passes
+    // six rows or the width: it never takes more than that, and a common
+    // width is laid out in one pass.
+    const std::uint64_t six_rows = w.width * row_count;
+    if (six_rows <= w.st.limit && six_rows <= direct_bytes) {
+        const std::uint64_t budget = w.st.limit;
+        w.st.limit = six_rows;
+        const bool drawn = feed(w.st, piece);
+        w.st.limit = budget;
+        if (drawn && width_if_finished(w.st) <= w.width) return outcome::fits;
+        if (!drawn && w.st.failure != render_status::too_large) {
+            fail(w, w.st.failure);
+            return outcome::failed;
+        }
+        restore(w.st, before);
+        return outcome::too_wide;
+    }
     detail::code_point_list* const missing = w.st.missing;
     w.st.measuring = true;
     w.st.missing = nullptr;

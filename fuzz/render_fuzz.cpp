@@ -198,11 +198,13 @@ void check_wrapped(std::string_view text, settings s, std::uint32_t h) {
     require(status == longhand::render_status::ok || status == longhand::render_status::too_large ||
             status == longhand::render_status::too_narrow);
     if (s.output_limit != 0) {
-        // Six rows' first reservations, the set of missing characters, the
-        // lettering's first buffer; then the rows and the lettering, each at
-        // most twice what the limit lets them hold.
-        const std::size_t fixed = 6 * (64 * 1024 + 64) + 0x110000 / 8 + 8192 + 64 * sizeof(char32_t);
-        require(peak <= 3 * s.output_limit + fixed);
+        // The fixed part: six rows' first reservations, each of which may
+        // double once before the limit stops it; two sets of missing
+        // characters (the block's and the lettering's); the lettering's first
+        // buffer. Then the rows and the lettering, each at most twice what
+        // the limit lets them hold, and a copy while one grows.
+        const std::size_t fixed = 6 * (2 * 64 * 1024 + 64) + 2 * (0x110000 / 8 + 64 * sizeof(char32_t)) + 16384;
+        require(peak <= 6 * s.output_limit + fixed);
         require(out.text().size() <= s.output_limit);
     }
     if (status != longhand::render_status::ok) {

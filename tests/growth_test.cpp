@@ -121,9 +121,12 @@ TEST(growth, a_lettering_grows_by_doubling_too) {
 // out_of_memory (on a 32-bit target too, where the rows could not be held).
 TEST(growth, the_output_limit_bounds_the_memory_of_every_render) {
     const std::uint64_t limit = 1 << 20;
-    // The fixed part: six rows' first reservations, the list of missing
-    // characters' set, the lettering's first buffer.
-    const std::size_t fixed = 6 * (64 * 1024 + 64) + 0x110000 / 8 + 8192;
+    // The fixed part: six rows' first reservations, each of which may double
+    // once before the limit stops it; two sets of missing characters (the
+    // block's and the lettering's); the lettering's first buffer. Then the
+    // rows and the lettering, each at most twice what the limit lets them
+    // hold, and a copy while one grows.
+    const std::size_t fixed = 6 * (2 * 64 * 1024 + 64) + 2 * (0x110000 / 8 + 64 * sizeof(char32_t)) + 16384;
     const std::vector<std::int32_t> big{0, 1, 2, 1000, 1 << 20, 100000000, max_setting};
     for (const std::int32_t width : {1, 2, 26, 1000, 1 << 20, max_setting}) {
         for (const std::int32_t spacing : big) {
@@ -141,7 +144,7 @@ TEST(growth, the_output_limit_bounds_the_memory_of_every_render) {
                         EXPECT_TRUE(status == render_status::ok || status == render_status::too_large ||
                                     status == render_status::too_narrow)
                             << static_cast<int>(status) << " at width " << width << " -i " << spacing << " -t " << tail;
-                        EXPECT_LE(peak, 3 * limit + fixed)
+                        EXPECT_LE(peak, 6 * limit + fixed)
                             << "width " << width << " -i " << spacing << " -t " << tail;
                         if (status == render_status::ok) {
                             EXPECT_LE(out.text().size(), limit);
