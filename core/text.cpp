@@ -415,6 +415,15 @@ bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, st
 
 }  // namespace
 
+namespace {
+// ASCII's classes, looked up at once: wrapping asks for every character.
+constexpr std::array<unicode::break_class, 128> ascii_classes = [] {
+    std::array<unicode::break_class, 128> a{};
+    for (char32_t c = 0; c < 128; ++c) a[c] = unicode::break_class_of(c);
+    return a;
+}();
+}  // namespace
+
 unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     if (r == repertoire::program || p[i] < 0x80) {
@@ -423,7 +432,7 @@ unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoir
         // at no byte with the top bit set (0xA0 draws as a space, unbroken).
         const unsigned c = p[i];
         if (r == repertoire::program && c != ' ' && c != '-' && (c < '0' || c > '9')) return unicode::break_class::other;
-        return unicode::break_class_of(c);
+        return ascii_classes[c & 0x7F];
     }
     char32_t c;
     end = i + unicode::decode(p + i, t.size() - i, c);
