@@ -26,7 +26,8 @@ namespace longhand {
 inline constexpr int row_count = 6;
 // The largest letter spacing, tail length or width.
 inline constexpr std::int32_t max_setting = 2147483647;
-// Input mode's chunks: at most this many bytes, as the program reads them.
+// Input mode's chunks: at most this many bytes, as the program reads them
+// (in the full repertoire, cut back to the last character that fits).
 inline constexpr std::size_t max_chunk = 254;
 
 // Which characters have glyphs, and how the text's bytes are read.
@@ -201,10 +202,19 @@ std::size_t too_narrow_message(std::string_view text, const settings& s, char* o
 //
 // With settings.width above 0 the text is wrapped instead: every newline ends
 // a block, and each line is laid out as blocks whose widest row is at most
-// the width, words kept whole and moved to the next block, the spaces where
-// a line breaks dropped, and a word wider than the width alone broken between
-// letters. Each block is drawn exactly as render_rows draws its text.
-// too_narrow when a single character is wider than the width.
+// the width, words kept whole and moved to the next block, and a word wider
+// than the width alone broken between characters. A line may break after a
+// space of any kind (tab, EM SPACE, IDEOGRAPHIC SPACE ...) and after a hyphen
+// (not before a digit), never at a no-break space or a joiner, and must break
+// at U+2028 and U+2029, as Unicode's line breaking algorithm has it; the
+// spaces and separators where it breaks are dropped, and the text after a
+// separator keeps its indent as a new line does. In the program's repertoire
+// only the space byte and the hyphen break. Each block is drawn exactly as
+// render_rows draws its text. too_narrow when a single character is wider
+// than the width (see narrowest_width).
+//
+// The output limit bounds the work as well as the result: every byte drawn
+// counts against it as drawn, whatever the width, letter spacing and tail.
 //
 // On any status but ok, text() and missing() are empty. `text` may lie inside
 // out.text(): it is then laid out in a fresh lettering, which replaces out.
