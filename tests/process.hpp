@@ -25,6 +25,7 @@ struct run_options {
     bool keep_output = true;       // false: only count bytes and newlines of stdout
     bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
     rlim_t address_space = 0;      // RLIMIT_AS of the child, 0 for none
+    std::vector<std::string> environment;  // NAME=value entries added to the child's environment
 };
 
 struct run_result {
