@@ -419,6 +419,14 @@ std::string check_wrap(std::string_view text, const settings& s) {
     lettering whole;
     EXPECT_EQ(render_text(text, unwrapped, layout::message, whole), render_status::ok);
     EXPECT_EQ(std::u32string(out.missing()), std::u32string(whole.missing()));
+    // Under a limit of exactly its size the layout is measured before it is
+    // drawn, not drawn and taken back: the same bytes either way.
+    settings limited = s;
+    limited.output_limit = out.text().size();
+    lettering measured;
+    EXPECT_EQ(render_text(text, limited, layout::message, measured), render_status::ok);
+    EXPECT_EQ(measured.text(), out.text()) << "measured and drawn layouts differ";
+    EXPECT_EQ(std::u32string(measured.missing()), std::u32string(out.missing()));
     return std::string(out.text());
 }
 
@@ -590,6 +598,22 @@ TEST(wrap, a_reused_lettering_gives_the_same_bytes) {
     ASSERT_EQ(render_text("short", with(80), layout::message, out), render_status::ok);
     ASSERT_EQ(render_text(text, with(80), layout::message, out), render_status::ok);
     EXPECT_EQ(out.text(), first);
+}
+
+}  // namespace
+}  // namespace longhand::test
+
+namespace longhand::test {
+namespace {
+
+// Six rows of these widths pass the most wrapping draws before it knows a
+// piece fits, so every piece is measured first: held to the same rule.
+TEST(wrap, very_wide_blocks_are_measured_before_they_are_drawn) {
+    for (const std::string_view text : {"ab cd ef gh ij", "joined-up words here", "aaaaaaaa", "a b\nc d"}) {
+        check_wrap(text, with(200000, 60000, 1));
+        check_wrap(text, with(300000, 1, 150000));
+        check_wrap(text, with(250000, 40000, 100000, repertoire::full));
+    }
 }
 
 }  // namespace
