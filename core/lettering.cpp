@@ -156,6 +156,27 @@ bool append_block(lettering& out, const block& rows) noexcept {
 
 }  // namespace engine
 
+std::size_t chunk_length(std::string_view rest, repertoire r) noexcept {
+    const std::size_t n = chunk_length(rest);
+    if (r == repertoire::program || n == rest.size() || rest[n - 1] == '\n') return n;
+    // The last character that ends within the chunk.
+    std::size_t end = 0;
+    while (end < n) {
+        const std::size_t next = engine::character_end(rest, end, r);
+        if (next > n) break;
+        end = next;
+    }
+    if (end != 0) return end;
+    // One character alone is longer: cut it after its last code point that fits.
+    for (;;) {
+        std::size_t next;
+        static_cast<void>(engine::break_class_at(rest, end, r, next));
+        if (next > n) break;
+        end = next;
+    }
+    return end;
+}
+
 render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept {
     // A text inside out's own text() would be overwritten as it is read: lay
     // it out in a fresh lettering, which then replaces out.
@@ -186,7 +207,7 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
         status = add_block(text);
     } else {
         for (std::size_t at = 0; at < text.size() && status == render_status::ok;) {
-            const std::size_t n = chunk_length(text.substr(at));
+            const std::size_t n = chunk_length(text.substr(at), s.repertoire);
             status = add_block(text.substr(at, n));
             at += n;
         }

@@ -10,6 +10,7 @@
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
+#include "core/unicode.hpp"
 
 namespace longhand {
 
@@ -28,6 +29,8 @@ struct block_access {
 namespace engine {
 
 inline constexpr std::uint64_t no_limit = ~std::uint64_t{0};
+inline constexpr std::int64_t word_gap = 3;           // columns owed per space
+inline constexpr std::int64_t origin_floor = -10000;  // start of a glyph origin's running maximum
 
 // The state of the block being drawn: the rows are the block's own, with their
 // lengths as the block's sizes.
@@ -35,8 +38,14 @@ struct line {
     block& rows;
     const settings& s;
     // Most bytes the six rows may take, newlines not counted; checked as rows
-    // grow and at finish(). Wrapping measures candidates with no limit.
+    // grow and at finish().
     std::uint64_t limit = no_limit;
+    // Measuring: only the rows' lengths move, nothing is written or taken
+    // from memory, and a row that would pass row_cap fails with too_narrow.
+    // Wrapping measures a candidate so, and draws it only once it fits, so
+    // that what it costs is bounded by the width, not by the settings.
+    bool measuring = false;
+    std::uint64_t row_cap = no_limit;
     unsigned stroke_open = 0;  // bit r: the last glyph drawn in row r left its stroke there
     int prev_exit_row = -1;
     std::int64_t pending_gap = 0;
@@ -80,11 +89,47 @@ bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexce
 // The full repertoire: UTF-8 text.
 bool feed_full(line& st, std::string_view text) noexcept;
 
+// Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
+// only; false with too_narrow when a row would pass st.row_cap.
+bool measure_glyph(line& st, const placed_glyph& g) noexcept;
+bool measure_tail(line& st, std::int64_t n) noexcept;
+// feed_program's measuring: the program's repertoire, byte by byte.
+bool measure_program(line& st, std::string_view text) noexcept;
+
 snapshot save(const line& st) noexcept;
 void restore(line& st, const snapshot& at) noexcept;
 // The widest row the block would have if the text ended here, its final
 // tail included.
 std::uint64_t width_if_finished(const line& st) noexcept;
+
+// ---- The text layer: what a character is and where a line may break --------
+// One decoder (unicode::decode) and these serve drawing, wrapping, chunking
+// and the report of missing characters alike.
+
+// The break class of the character at t[i] (a byte in the program's
+// repertoire, a code point or ill-formed subpart in the full one) and where
+// it ends.
+unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept;
+
+// Where the character at t[i] ends: a byte in the program's repertoire; in
+// the full one a code point with the marks that belong to it.
+std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexcept;
+
+// The places where a line (a text without newlines) may or must break, in
+// order.
+struct break_finder {
+    std::string_view text;
+    repertoire r;
+    std::size_t at = 0;
+    unicode::break_class prev = unicode::break_class::other;
+    bool started = false;
+    // The next place past the last one where a break is allowed, or
+    // text.size() when there is none; `forced` when the break must be taken
+    // (after a separator). The characters before that place since the last
+    // one, without the gaps (spaces, separators) that lead or trail them, are
+    // [word_begin, word_end); word_begin == word_end when there are none.
+    std::size_t next(bool& forced, std::size_t& word_begin, std::size_t& word_end) noexcept;
+};
 
 // Renders one block: start, feed, finish; on failure the rows are emptied.
 // `already` bytes of earlier output count against s.output_limit.

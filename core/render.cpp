@@ -12,9 +12,9 @@
 namespace longhand {
 namespace {
 
-constexpr std::int64_t word_gap = 3;              // columns owed per space
+using engine::word_gap;
 constexpr std::int64_t max_stroke_extension = 5;  // most `_` added before one glyph
-constexpr std::int64_t origin_floor = -10000;     // start of the origin's running maximum
+using engine::origin_floor;
 
 // Never let a huge letter spacing reserve memory a short line will not use;
 // longer rows simply grow.
@@ -253,6 +253,7 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
 }
 
 bool place(line& st, const placed_glyph& g) noexcept {
+    if (st.measuring) return measure_glyph(st, g);
     pen p = take(st);
     const bool ok = place_glyph(st, p, g);
     put(st, p);
@@ -260,11 +261,18 @@ bool place(line& st, const placed_glyph& g) noexcept {
 }
 
 bool underline(line& st) noexcept {
+    if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
     return add_tail(st, take(st), 1);
 }
 
 bool space(line& st) noexcept {
+    if (st.measuring) {
+        if (!measure_tail(st, st.s.tail_length)) return false;
+        st.pending_gap += word_gap;
+        st.prev_exit_row = -1;
+        return true;
+    }
     pen p = take(st);
     const bool ok = add_space(st, p);
     put(st, p);
@@ -327,13 +335,15 @@ namespace engine {
 
 bool feed_program(line& st, std::string_view text) noexcept {
     bool ok;
+    if (st.measuring) return measure_program(st, text);
     program_loop<false>(st, text, ok);
     return ok;
 }
 
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
-    bool ok;
-    used = program_loop<true>(st, text, ok);
+    bool ok = true;
+    // Measuring, feed_full takes every byte its own way.
+    used = st.measuring ? 0 : program_loop<true>(st, text, ok);
     return ok;
 }
 

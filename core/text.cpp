@@ -166,6 +166,15 @@ bool report(line& st, char32_t c) noexcept {
     return true;
 }
 
+// A combining mark with no glyph to sit on: reported as the marks of its
+// canonical decomposition, as its decomposed form is.
+bool report_mark(line& st, char32_t m) noexcept {
+    for (const char16_t part : unicode::mark_parts(m)) {
+        if (part != 0 && !report(st, part)) return false;
+    }
+    return true;
+}
+
 bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
 
 // The code of an ASCII character: the program's maps for the program's
@@ -246,21 +255,46 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
 [[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
                                    const unsigned char* p) noexcept {
     std::size_t ordinal = 0;
+    // A mark is reported as the marks of its canonical decomposition that are
+    // not drawn, as its decomposed form would be.
     const auto visit = [&](char32_t m) {
-        const std::size_t o = ordinal++;
+        const std::size_t o = ordinal;
         if (ignorable(m)) return true;
-        int parts = 0;
-        for (int k = 0; k < count; ++k) parts += drawn[k].ordinal == o;
-        const int needed = unicode::combining_marks[m - unicode::first_combining].count;
-        return (needed != 0 && parts == needed) || report(st, m);
+        const unicode::combining_mark& cm = unicode::combining_marks[m - unicode::first_combining];
+        const std::array<char16_t, 2> parts = unicode::mark_parts(m);
+        for (std::size_t j = 0; j < parts.size() && parts[j] != 0; ++j) {
+            bool shown = false;
+            for (int k = 0; k < count; ++k) {
+                shown = shown || (drawn[k].ordinal == o && j < cm.count && drawn[k].kind == cm.kinds[j]);
+            }
+            if (!shown && !report(st, parts[j])) return false;
+        }
+        return true;
     };
-    for (const std::uint8_t m : cl.own) {
-        if (m != no_mark && !visit(unicode::first_combining + m)) return false;
+    // In canonical order: by combining class, then as typed, so that any
+    // canonically equivalent text reports its marks alike.
+    std::size_t own = 0;
+    while (own < cl.own.size() && cl.own[own] != no_mark) ++own;
+    const std::size_t total = own + (cl.to - cl.from) / 2;
+    const auto mark_at = [&](std::size_t o) {
+        return o < own ? unicode::first_combining + cl.own[o] : combining_at(p + cl.from + 2 * (o - own));
+    };
+    const auto class_of = [&](std::size_t o) {
+        return int{unicode::combining_marks[mark_at(o) - unicode::first_combining].combining_class};
+    };
+    for (int done = -1;;) {
+        int least = 256;
+        for (std::size_t o = 0; o < total; ++o) {
+            const int c = class_of(o);
+            if (c > done && c < least) least = c;
+        }
+        if (least == 256) return true;
+        for (std::size_t o = 0; o < total; ++o) {
+            ordinal = o;
+            if (class_of(o) == least && !visit(mark_at(o))) return false;
+        }
+        done = least;
     }
-    for (std::size_t at = cl.from; at < cl.to; at += 2) {
-        if (!visit(combining_at(p + at))) return false;
-    }
-    return true;
 }
 
 // Tone marks first: a Vietnamese letter whose glyph cannot take both of its
@@ -314,11 +348,18 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
     return shown == 0 || report(st, shown);
 }
 
-bool letter(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char32_t base = table.bases[(v >> 8) & 0x3F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
-    if (code < 0) return report(st, c);
     cluster cl{code, table.sequences[v & 0xFF]};
+    if (code < 0) {
+        // No glyph for its base: reported as its decomposed form is.
+        if (!report(st, base)) return false;
+        for (const std::uint8_t m : cl.own) {
+            if (m != no_mark && !report_mark(st, unicode::first_combining + m)) return false;
+        }
+        return true;
+    }
     for (const std::uint8_t m : cl.own) {
         if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }
@@ -355,13 +396,13 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
     if (c < 0xA0) return true;  // C1 controls
     const std::uint16_t v = lookup(c);
     switch (v & kind_bits) {
-        case kind_letter: return letter(st, c, v, p, n, i);
+        case kind_letter: return letter(st, v, p, n, i);
         case kind_fold: return fold(st, c, v, p, n, i);
         case kind_ignore: return true;
         default: break;
     }
     // A combining mark after anything but a glyph.
-    if (c >= unicode::first_combining && c <= unicode::last_combining) return report(st, c);
+    if (c >= unicode::first_combining && c <= unicode::last_combining) return report_mark(st, c);
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
 }
 
@@ -373,6 +414,76 @@ bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, st
 }
 
 }  // namespace
+
+namespace {
+// ASCII's classes, looked up at once: wrapping asks for every character.
+constexpr std::array<unicode::break_class, 128> ascii_classes = [] {
+    std::array<unicode::break_class, 128> a{};
+    for (char32_t c = 0; c < 128; ++c) a[c] = unicode::break_class_of(c);
+    return a;
+}();
+}  // namespace
+
+unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    if (r == repertoire::program || p[i] < 0x80) {
+        end = i + 1;
+        // The program's repertoire breaks at a space and after a hyphen, and
+        // at no byte with the top bit set (0xA0 draws as a space, unbroken).
+        const unsigned c = p[i];
+        if (r == repertoire::program && c != ' ' && c != '-' && (c < '0' || c > '9')) return unicode::break_class::other;
+        return ascii_classes[c & 0x7F];
+    }
+    char32_t c;
+    end = i + unicode::decode(p + i, t.size() - i, c);
+    return c == unicode::invalid ? unicode::break_class::other : unicode::break_class_of(c);
+}
+
+std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexcept {
+    std::size_t end;
+    const unicode::break_class c = break_class_at(t, i, r, end);
+    if (r == repertoire::program || !unicode::takes_marks(c)) return end;
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    while (end < t.size()) {
+        std::size_t next;
+        // The marks the letter takes as drawn (all of U+0300..U+036F, the
+        // double diacritics of class GL among them), and any of class CM.
+        const bool drawn_mark = end + 1 < t.size() && (p[end] & 0xFE) == 0xCC && (p[end + 1] & 0xC0) == 0x80 &&
+                                combining_at(p + end) <= unicode::last_combining;
+        if (break_class_at(t, end, r, next) != unicode::break_class::mark && !drawn_mark) break;
+        end = next;
+    }
+    return end;
+}
+
+std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_t& word_end) noexcept {
+    using unicode::break_class;
+    forced = false;
+    const std::size_t from = at;
+    word_begin = at;
+    word_end = at;
+    bool in_word = false;
+    while (at < text.size()) {
+        std::size_t end;
+        break_class c = break_class_at(text, at, r, end);
+        const bool attached = c == break_class::mark && started && unicode::takes_marks(prev);
+        const unicode::break_kind k = started ? unicode::break_between(prev, c) : unicode::break_kind::none;
+        if (k != unicode::break_kind::none && at != from) {
+            forced = k == unicode::break_kind::forced;
+            return at;
+        }
+        started = true;
+        if (!attached) prev = c == break_class::mark ? break_class::other : c;
+        if (!unicode::is_gap(prev)) {
+            // An attached mark ends its character, which began the word already.
+            if (!in_word) word_begin = at;
+            in_word = true;
+            word_end = end;
+        }
+        at = end;
+    }
+    return text.size();
+}
 
 bool feed_full(line& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());

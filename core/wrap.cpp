@@ -1,82 +1,87 @@
 // render_text with a width: lines laid out as blocks of at most that many columns.
 //
 // Widths come from the renderer itself: a line is fed to one engine::line a
-// word at a time, each word from a snapshot, and a word that makes the block
-// too wide is taken back and starts the next block. What the line holds at
-// the end of a block is then exactly what render_rows draws for that block's
-// text, so nothing is drawn twice but the one word that did not fit.
+// word at a time. Each word is first measured from a snapshot, which moves
+// only the rows' lengths and stops at the first row past the width, and is
+// drawn only when it fits; one that does not starts the next block. What the
+// line holds at the end of a block is then exactly what render_rows draws for
+// that block's text, and every byte drawn is output: the output limit bounds
+// memory and time whatever the width and the settings.
+#include <algorithm>
+#include <string_view>
+
 #include "core/line.hpp"
 
 namespace longhand::engine {
+
+namespace {
+
+bool too_wide(line& st) noexcept {
+    st.failure = render_status::too_narrow;
+    return false;
+}
+
+std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
+
+}  // namespace
+
+// As render.cpp's place_glyph places a glyph, without writing it.
+bool measure_glyph(line& st, const placed_glyph& g) noexcept {
+    auto& sizes = block_access::size(st.rows);
+    std::int64_t origin = st.pending_gap;
+    if (!st.first_glyph) {
+        std::int64_t m = origin_floor;
+        for (int k = 0; k < g.count; ++k) {
+            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
+        }
+        origin = m + st.pending_gap + st.s.letter_spacing;
+    }
+    st.first_glyph = false;
+    for (int k = 0; k < g.count; ++k) {
+        const drawn_row& d = g.rows[k];
+        const std::size_t size = sizes[d.row];
+        const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
+        if (end > st.row_cap) return too_wide(st);
+        sizes[d.row] = static_cast<std::size_t>(end);
+    }
+    st.stroke_open = (st.stroke_open & ~g.drawn) | g.opens;
+    st.prev_exit_row = g.exit_row;
+    st.pending_gap = 0;
+    return true;
+}
+
+bool measure_tail(line& st, std::int64_t n) noexcept {
+    if (st.prev_exit_row < 0 || n <= 0) return true;
+    std::size_t& size = block_access::size(st.rows)[st.prev_exit_row];
+    if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
+    size += static_cast<std::size_t>(n);
+    return true;
+}
+
+// Wrapping measures a word or a character at a time: the plain steps serve,
+// and the program's loop stays one.
+bool measure_program(line& st, std::string_view text) noexcept {
+    for (const char c : text) {
+        const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
+        const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
+        const bool ok = code >= 0                ? measure_glyph(st, placed_table[code])
+                        : code == code_space     ? space(st)
+                        : code == code_underline ? measure_tail(st, 1)
+                                                 : true;
+        if (!ok) return false;
+    }
+    return true;
+}
+
 namespace {
 
 using access = block_access;
 
-// Lines break only here; a no-break space is another character.
-constexpr char break_space = ' ';
-
-// One UTF-8 sequence at t[i]: its code point and where it ends. A byte that
-// starts no valid sequence stands alone, as the full repertoire reads it.
-struct code_point {
-    char32_t c;
-    std::size_t end;
-};
-
-code_point decode(std::string_view t, std::size_t i) noexcept {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
-    const unsigned lead = byte(i);
-    if (lead < 0x80) return {lead, i + 1};
-    std::size_t n;
-    char32_t c;
-    char32_t least;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 1, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 2, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 3, c = lead & 0x07, least = 0x10000;
-    } else {
-        return {0xFFFD, i + 1};
-    }
-    if (n > t.size() - i - 1) return {0xFFFD, i + 1};
-    for (std::size_t k = 1; k <= n; ++k) {
-        const unsigned b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return {0xFFFD, i + 1};
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0xFFFD, i + 1};
-    return {c, i + 1 + n};
-}
-
-// Marks drawn on the letter before them, and the selectors that choose its
-// form: a long word is never broken between a letter and these.
-bool joins_previous(char32_t c) noexcept {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// Where the character at t[i] ends: one byte in the program's repertoire; in
-// the full one a code point and the combining marks after it.
-std::size_t character_end(std::string_view t, std::size_t i, repertoire r) noexcept {
-    if (r == repertoire::program) return i + 1;
-    std::size_t end = decode(t, i).end;
-    while (end < t.size()) {
-        const code_point next = decode(t, end);
-        if (!joins_previous(next.c)) break;
-        end = next.end;
-    }
-    return end;
-}
-
 struct wrapping {
     lettering& out;
-    const settings& s;   // as given: its output limit is checked block by block
-    line st;             // drawn with a copy of s without the output limit
+    const settings& s;
+    line st;
     std::uint64_t width;
-    // While measuring, the rows' total may reach six full rows: past that some
-    // row is wider than the width, so the candidate is over. It also keeps a
-    // huge letter spacing or tail from taking memory a rolled-back word would.
-    std::uint64_t measure_limit;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
 };
@@ -86,49 +91,67 @@ bool fail(wrapping& w, render_status why) noexcept {
     return false;
 }
 
+// The block's limit is the output limit less what the blocks before it took.
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
-    if (!start(w.st, text_size)) return fail(w, w.st.failure);
+    if (!start(w.st, text_size, access::size(w.out))) return fail(w, w.st.failure);
     // start() empties the rows; the strokes and gaps are the line's own.
     w.st.stroke_open = 0;
     w.st.prev_exit_row = -1;
     w.st.pending_gap = 0;
     w.st.first_glyph = true;
-    w.st.limit = w.measure_limit;
     w.holds_text = false;
     return true;
 }
 
-// Ends the block with its tail and appends its rows; the output limit counts
-// here, once the block is final, so a word tried and taken back never trips it.
+// Ends the block with its tail and appends its rows.
 bool close_block(wrapping& w) noexcept {
-    w.st.limit = no_limit;
     if (!finish(w.st)) return fail(w, w.st.failure);
-    const std::uint64_t already = access::size(w.out);
-    if (w.s.output_limit != 0) {
-        std::uint64_t bytes = row_count;
-        for (const std::size_t n : access::size(w.st.rows)) bytes += n;
-        if (already > w.s.output_limit || bytes > w.s.output_limit - already) {
-            return fail(w, render_status::too_large);
-        }
-    }
     if (!append_block(w.out, w.st.rows)) return fail(w, render_status::out_of_memory);
     return true;
 }
 
 enum class outcome { fits, too_wide, failed };
 
+// The most bytes a piece may be drawn in before it is known to fit.
+constexpr std::uint64_t direct_bytes = 1 << 20;
+
 // Draws `piece` onto the block if the block then stays within the width;
-// otherwise the line is left as it was.
+// otherwise the line is left as it was. Measuring reports nothing: what is
+// missing is listed as it is drawn.
 outcome attempt(wrapping& w, std::string_view piece) noexcept {
     const snapshot before = save(w.st);
-    if (feed(w.st, piece)) {
-        if (width_if_finished(w.st) <= w.width) return outcome::fits;
-    } else if (w.st.failure != render_status::too_large) {
+    // Six full rows at most fit the width. When that is well within the
+    // block's budget, the piece is drawn at once and taken back if it passes
+    // six rows or the width: it never takes more than that, and a common
+    // width is laid out in one pass.
+    const std::uint64_t six_rows = w.width * row_count;
+    if (six_rows <= w.st.limit && six_rows <= direct_bytes) {
+        const std::uint64_t budget = w.st.limit;
+        w.st.limit = six_rows;
+        const bool drawn = feed(w.st, piece);
+        w.st.limit = budget;
+        if (drawn && width_if_finished(w.st) <= w.width) return outcome::fits;
+        if (!drawn && w.st.failure != render_status::too_large) {
+            fail(w, w.st.failure);
+            return outcome::failed;
+        }
+        restore(w.st, before);
+        return outcome::too_wide;
+    }
+    detail::code_point_list* const missing = w.st.missing;
+    w.st.measuring = true;
+    w.st.missing = nullptr;
+    // Measuring takes no memory and fails only on a row past the width.
+    const bool fits = feed(w.st, piece) && width_if_finished(w.st) <= w.width;
+    w.st.measuring = false;
+    w.st.missing = missing;
+    restore(w.st, before);
+    if (!fits) return outcome::too_wide;
+    if (!feed(w.st, piece)) {
         fail(w, w.st.failure);
         return outcome::failed;
     }
-    restore(w.st, before);
-    return outcome::too_wide;
+    return outcome::fits;
 }
 
 // A word wider than the width: as many characters per block as fit, from
@@ -176,28 +199,41 @@ bool begin_with(wrapping& w, std::string_view line, std::size_t from, std::size_
 }
 
 // One line, without its newline: its leading spaces stay in the first block as
-// the writer's indent, every later run of spaces is a place to break.
+// the writer's indent; the words between break opportunities are laid out
+// greedily, the spaces before a break dropped; a separator ends the block and
+// what follows it is laid out as a line of its own.
 bool lay_out(wrapping& w, std::string_view line) noexcept {
     const std::size_t size = line.size();
     if (!open_block(w, size < w.width ? size : static_cast<std::size_t>(w.width))) return false;
-    std::size_t word = 0;
-    while (word < size && line[word] == break_space) ++word;
-    if (word < size) {
-        std::size_t end = line.find(break_space, word);
-        if (end == std::string_view::npos) end = size;
-        if (!begin_with(w, line, 0, word, end)) return false;
-        for (std::size_t gap = end; gap < size; gap = end) {
-            word = gap;
-            while (word < size && line[word] == break_space) ++word;
-            // Spaces that end the line draw nothing.
-            if (word == size) break;
-            end = line.find(break_space, word);
-            if (end == std::string_view::npos) end = size;
-            // The spaces as typed, then the word.
-            const outcome o = attempt(w, line.substr(gap, end - gap));
-            if (o == outcome::failed) return false;
-            if (o == outcome::fits) continue;
-            if (!close_block(w) || !open_block(w, size - word) || !begin_with(w, line, word, 0, end)) return false;
+    break_finder breaks{line, w.s.repertoire};
+    bool line_start = true;
+    std::size_t indent_from = 0;  // where the line's leading spaces start
+    std::size_t gap = 0;          // the end of the last word drawn: the spaces after it come before the next
+    for (;;) {
+        bool forced;
+        std::size_t word_begin;
+        std::size_t word_end;
+        const std::size_t next = breaks.next(forced, word_begin, word_end);
+        if (word_end > word_begin) {
+            if (line_start) {
+                if (!begin_with(w, line, indent_from, word_begin - indent_from, word_end)) return false;
+                line_start = false;
+            } else {
+                // The spaces as typed, then the word.
+                const outcome o = attempt(w, line.substr(gap, word_end - gap));
+                if (o == outcome::failed) return false;
+                if (o == outcome::too_wide && (!close_block(w) || !open_block(w, size - word_begin) ||
+                                               !begin_with(w, line, word_begin, 0, word_end))) {
+                    return false;
+                }
+            }
+            gap = word_end;
+        }
+        if (next >= size) break;
+        if (forced) {
+            if (!close_block(w) || !open_block(w, size - next)) return false;
+            line_start = true;
+            indent_from = next;
         }
     }
     return close_block(w);
@@ -210,10 +246,9 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
     // The whole text's list is kept as the words are drawn: every character
     // but the spaces at a break is drawn once the text is laid out.
     access::missing(rows).clear();
-    settings unlimited = s;
-    unlimited.output_limit = 0;
     const auto width = static_cast<std::uint64_t>(s.width);
-    wrapping w{out, s, line{rows, unlimited}, width, width * row_count};
+    wrapping w{out, s, line{rows, s}, width};
+    w.st.row_cap = width;
     w.st.missing = &access::missing(out);
     // Every newline ends a line; a final one starts none, as input mode reads
     // text, and an empty text is one empty line.
@@ -231,3 +266,94 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
 }
 
 }  // namespace longhand::engine
+
+namespace longhand {
+
+narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept {
+    narrowest_fit fit;
+    if (!engine::valid(s)) return fit;
+    block scratch;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = engine::character_end(text, at, s.repertoire);
+        // Measured alone, as the first character of a block: only its length moves.
+        engine::line st{scratch, s};
+        st.measuring = true;
+        block_access::size(scratch).fill(0);
+        if (engine::feed(st, text.substr(at, end - at))) {
+            std::uint64_t glyph = 0;
+            for (const std::size_t n : block_access::size(scratch)) glyph = glyph > n ? glyph : n;
+            const std::uint64_t width = engine::width_if_finished(st);
+            if (width > fit.width) {
+                char32_t c = static_cast<unsigned char>(text[at]);
+                if (s.repertoire == repertoire::full && c >= 0x80) {
+                    unicode::decode(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at, c);
+                    if (c == unicode::invalid) c = 0xFFFD;
+                }
+                fit = {width, c, width > glyph ? width - glyph : 0};
+            }
+        }
+        at = end;
+    }
+    return fit;
+}
+
+namespace {
+
+// Appends to a message cut at its buffer's end, counting what it needs.
+struct message {
+    char* out;
+    std::size_t size;
+    std::size_t length = 0;
+    void add(std::string_view t) noexcept {
+        for (const char c : t) {
+            if (length < size) out[length] = c;
+            ++length;
+        }
+    }
+    void add(std::uint64_t n) noexcept {
+        char digits[20];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (k > 0) add(std::string_view(&digits[--k], 1));
+    }
+    // A printable ASCII character in quotes, any other as U+XXXX.
+    void add_character(char32_t c) noexcept {
+        if (c > 0x20 && c < 0x7F) {
+            const char quoted[3] = {'"', static_cast<char>(c), '"'};
+            add(std::string_view(quoted, 3));
+            return;
+        }
+        add("U+");
+        char hex[8];
+        int k = 0;
+        do {
+            hex[k++] = "0123456789ABCDEF"[c % 16];
+            c /= 16;
+        } while (c != 0 || k < 4);
+        while (k > 0) add(std::string_view(&hex[--k], 1));
+    }
+};
+
+}  // namespace
+
+std::size_t too_narrow_message(std::string_view text, const settings& s, char* out, std::size_t size) noexcept {
+    const narrowest_fit fit = narrowest_width(text, s);
+    message m{out, size};
+    m.add("width ");
+    m.add(static_cast<std::uint64_t>(s.width > 0 ? s.width : 0));
+    m.add(" is too narrow: the narrowest that fits is ");
+    m.add(fit.width);
+    m.add(", for ");
+    m.add_character(fit.character);
+    if (fit.tail != 0) {
+        m.add(" and its tail of ");
+        m.add(fit.tail);
+        m.add(fit.tail == 1 ? " column" : " columns");
+    }
+    return m.length;
+}
+
+}  // namespace longhand

@@ -13,9 +13,19 @@
 //
 // The same bytes are then drawn as UTF-8 in the full repertoire, against the
 // full reference in tests/reference_full.hpp: rows and missing characters.
+//
+// Last, the whole text is wrapped with a width and an output limit chosen
+// from a hash of the input (1, 2, small, huge; none, small, 64 KiB), in
+// either repertoire and layout, with the settings as given however large:
+// the status is ok, too_large or too_narrow, never out_of_memory, an ok
+// result is within both, and the memory the render holds at its peak,
+// counted by this file's array allocation functions, within a small multiple
+// of the limit.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -25,6 +35,46 @@
 #include "core/font.hpp"
 #include "tests/reference.hpp"
 #include "tests/reference_full.hpp"
+
+namespace {
+// The bytes the library holds in array allocations while `counting`, and the
+// most it held.
+bool counting = false;
+std::size_t live_bytes = 0;
+std::size_t peak_bytes = 0;
+constexpr std::size_t header = alignof(std::max_align_t);
+
+void* allocate(std::size_t size) noexcept {
+    auto* p = static_cast<unsigned char*>(std::malloc(size + header));
+    if (p == nullptr) return nullptr;
+    std::memcpy(p, &size, sizeof size);
+    if (counting) {
+        live_bytes += size;
+        if (live_bytes > peak_bytes) peak_bytes = live_bytes;
+    }
+    // Marked, so that only a counted block's release is counted.
+    p[sizeof size] = counting ? 1 : 0;
+    return p + header;
+}
+
+void release(void* q) noexcept {
+    if (q == nullptr) return;
+    auto* p = static_cast<unsigned char*>(q) - header;
+    std::size_t size;
+    std::memcpy(&size, p, sizeof size);
+    if (p[sizeof size] == 1) live_bytes -= size;
+    std::free(p);
+}
+}  // namespace
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
@@ -121,6 +171,54 @@ ssize_t capture(int, const void* data, std::size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+std::uint32_t hash_of(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t k = 0; k < size; ++k) h = (h ^ data[k]) * 16777619u;
+    return h;
+}
+
+// Wrapped under an output limit, with the settings as they are.
+void check_wrapped(std::string_view text, settings s, std::uint32_t h) {
+    constexpr std::array<std::int32_t, 6> widths{1, 2, 7, 40, 300, longhand::max_setting};
+    constexpr std::array<std::uint64_t, 4> limits{0, 200, 5000, 1 << 16};
+    s.width = widths[h % widths.size()];
+    s.output_limit = limits[(h >> 4) % limits.size()];
+    s.repertoire = (h >> 8) & 1 ? longhand::repertoire::full : longhand::repertoire::program;
+    const longhand::layout l = (h >> 9) & 1 ? longhand::layout::input : longhand::layout::message;
+    // Without a limit, only texts whose rows stay short: the budget is what
+    // bounds a huge setting.
+    if (s.output_limit == 0) text = s.repertoire == longhand::repertoire::full ? affordable_full(text, s) : affordable(text, s);
+    longhand::lettering out;
+    const std::size_t before = live_bytes;
+    peak_bytes = live_bytes;
+    counting = true;
+    const longhand::render_status status = longhand::render_text(text, s, l, out);
+    counting = false;
+    const std::size_t peak = peak_bytes - before;
+    require(status == longhand::render_status::ok || status == longhand::render_status::too_large ||
+            status == longhand::render_status::too_narrow);
+    if (s.output_limit != 0) {
+        // The fixed part: six rows' first reservations, each of which may
+        // double once before the limit stops it; two sets of missing
+        // characters (the block's and the lettering's); the lettering's first
+        // buffer. Then the rows and the lettering, each at most twice what
+        // the limit lets them hold, and a copy while one grows.
+        const std::size_t fixed = 6 * (2 * 64 * 1024 + 64) + 2 * (0x110000 / 8 + 64 * sizeof(char32_t)) + 16384;
+        require(peak <= 6 * s.output_limit + fixed);
+        require(out.text().size() <= s.output_limit);
+    }
+    if (status != longhand::render_status::ok) {
+        require(out.text().empty() && out.missing().empty());
+        return;
+    }
+    // Every row of every block within the width.
+    std::size_t column = 0;
+    for (const char c : out.text()) {
+        column = c == '\n' ? 0 : column + 1;
+        require(column <= static_cast<std::uint64_t>(s.width));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check_full(whole, s);
+    check_wrapped(whole, s, hash_of(data, size));
     const std::string_view text = affordable(whole, s);
 
     const rows6 rows = render(text, s);

@@ -415,3 +415,30 @@ TEST(hostile_messages, every_byte_but_nul_in_a_message) {
 
 }  // namespace
 }  // namespace longhand::test
+
+namespace longhand::test {
+namespace {
+
+// The program's 64 KiB output buffer may be refused: that is "out of
+// memory", never a crash. Sanitizers bring their own allocator, which the
+// preloaded one cannot stand in for.
+TEST(memory_faults, a_refused_output_buffer_is_out_of_memory) {
+#if LONGHAND_SANITIZED
+    GTEST_SKIP() << "sanitizers replace malloc";
+#else
+    // Standard input's blocks go through the buffer.
+    run_options opt;
+    opt.input = "hello\nworld\n";
+    opt.environment = {std::string("LD_PRELOAD=") + LONGHAND_FAILING_ALLOCATION, "LONGHAND_FAIL_SIZE=65536"};
+    const run_result r = run_longhand({}, opt);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, prog() + ": out of memory\n");
+    EXPECT_EQ(r.out, "");
+    // Without the failure the same run draws both lines.
+    opt.environment = {std::string("LD_PRELOAD=") + LONGHAND_FAILING_ALLOCATION};
+    EXPECT_EQ(run_longhand({}, opt).status, 0);
+#endif
+}
+
+}  // namespace
+}  // namespace longhand::test

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <new>
 #include <string>
 
@@ -17,10 +19,30 @@ namespace {
 // Only while a test counts; gtest's own allocations do not touch it.
 bool counting = false;
 std::size_t array_allocations = 0;
+// The bytes held by array allocations, and the most held since the count began.
+std::size_t live_bytes = 0;
+std::size_t peak_bytes = 0;
+
+// Each block carries its size ahead of it, so that a free can count it.
+constexpr std::size_t header = alignof(std::max_align_t);
 
 void* allocate(std::size_t size) noexcept {
     if (counting) ++array_allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    auto* p = static_cast<unsigned char*>(std::malloc(size + header));
+    if (p == nullptr) return nullptr;
+    std::memcpy(p, &size, sizeof size);
+    live_bytes += size;
+    if (live_bytes > peak_bytes) peak_bytes = live_bytes;
+    return p + header;
+}
+
+void release(void* q) noexcept {
+    if (q == nullptr) return;
+    auto* p = static_cast<unsigned char*>(q) - header;
+    std::size_t size;
+    std::memcpy(&size, p, sizeof size);
+    live_bytes -= size;
+    std::free(p);
 }
 }  // namespace
 
@@ -30,9 +52,9 @@ void* operator new[](std::size_t size) {
     if (void* p = allocate(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace longhand::test {
 namespace {
@@ -70,7 +92,8 @@ TEST(growth, allocations_stay_logarithmic_in_the_length_of_a_message) {
             for (int r = 0; r < row_count; ++r) ASSERT_EQ(b.row(r), want.rows[r]) << size;
         }
         if (before != 0) {
-            EXPECT_LE(rows, before + 2 * row_count) << "a text of " << size << " bytes";
+            // Stop at the first size that fails: the next would take far longer.
+            ASSERT_LE(rows, before + 2 * row_count) << "a text of " << size << " bytes";
         }
         before = rows;
     }
@@ -86,9 +109,50 @@ TEST(growth, a_lettering_grows_by_doubling_too) {
         ASSERT_EQ(l.text().size(), reference::block_of(text, settings{}).size()) << size;
         // Six rows and the lettering's buffer, each doubling.
         if (before != 0) {
-            EXPECT_LE(all, before + 2 * (row_count + 1)) << "a text of " << size << " bytes";
+            ASSERT_LE(all, before + 2 * (row_count + 1)) << "a text of " << size << " bytes";
         }
         before = all;
+    }
+}
+
+// One output budget per render: whatever the width, the spacing and the
+// tail, the memory a render holds at its peak stays within a small multiple
+// of the output limit, and a result past the limit is too_large, never
+// out_of_memory (on a 32-bit target too, where the rows could not be held).
+TEST(growth, the_output_limit_bounds_the_memory_of_every_render) {
+    const std::uint64_t limit = 1 << 20;
+    // The fixed part: six rows' first reservations, each of which may double
+    // once before the limit stops it; two sets of missing characters (the
+    // block's and the lettering's); the lettering's first buffer. Then the
+    // rows and the lettering, each at most twice what the limit lets them
+    // hold, and a copy while one grows.
+    const std::size_t fixed = 6 * (2 * 64 * 1024 + 64) + 2 * (0x110000 / 8 + 64 * sizeof(char32_t)) + 16384;
+    const std::vector<std::int32_t> big{0, 1, 2, 1000, 1 << 20, 100000000, max_setting};
+    for (const std::int32_t width : {1, 2, 26, 1000, 1 << 20, max_setting}) {
+        for (const std::int32_t spacing : big) {
+            for (const std::int32_t tail : big) {
+                for (const repertoire r : {repertoire::program, repertoire::full}) {
+                    for (const layout l : {layout::message, layout::input}) {
+                        settings s{spacing, tail, r};
+                        s.width = width;
+                        s.output_limit = limit;
+                        lettering out;
+                        peak_bytes = live_bytes;
+                        const std::size_t base = live_bytes;
+                        const render_status status = render_text("ab cd\tef-gh\nij\u2028kl", s, l, out);
+                        const std::size_t peak = peak_bytes - base;
+                        EXPECT_TRUE(status == render_status::ok || status == render_status::too_large ||
+                                    status == render_status::too_narrow)
+                            << static_cast<int>(status) << " at width " << width << " -i " << spacing << " -t " << tail;
+                        EXPECT_LE(peak, 6 * limit + fixed)
+                            << "width " << width << " -i " << spacing << " -t " << tail;
+                        if (status == render_status::ok) {
+                            EXPECT_LE(out.text().size(), limit);
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

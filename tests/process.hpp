@@ -26,6 +26,7 @@ struct run_options {
     bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
     rlim_t address_space = 0;      // RLIMIT_AS of the child, 0 for none
     const char* program = nullptr; // the program to run; longhand when null
+    std::vector<std::string> environment;  // NAME=value entries added to the child's environment
 };
 
 struct run_result {

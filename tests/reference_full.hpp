@@ -13,8 +13,9 @@
 //    marks U+0300..U+036F that follow, are drawn on it: all of them in
 //    canonical order (stable by combining class), at most max_marks; when the
 //    font cannot draw those, one of them, tone marks first; else none. Marks
-//    not drawn are reported in text order after the letter is drawn. A base
-//    without a glyph reports the letter itself.
+//    not drawn are reported in canonical order after the letter is drawn, each as
+//    the parts of its canonical decomposition that are not drawn. A letter
+//    whose base has no glyph reports its base and its marks.
 //  - A fold draws its ASCII text; the first of its characters without a glyph
 //    reports the folded character; marks that follow go on its last glyph.
 //  - An ignored character draws nothing and is not reported.
@@ -166,6 +167,12 @@ struct full_renderer {
     void report(char32_t c) {
         if (missing.find(c) == std::u32string::npos) missing += c;
     }
+    // A combining mark on no glyph: the marks of its canonical decomposition.
+    void report_mark(char32_t m) {
+        for (const char16_t part : unicode::mark_parts(m)) {
+            if (part != 0) report(part);
+        }
+    }
     bool raised() const { return st.prev_exit_row == 2; }
 
     void draw_glyph(const placed_glyph& p) {
@@ -229,11 +236,25 @@ struct full_renderer {
             }
         }
         draw_glyph(g);
-        for (std::size_t k = 0; k < all.size(); ++k) {
+        // A mark not drawn is reported as the marks of its canonical
+        // decomposition that are not drawn, as its decomposed form is.
+        // in canonical order: by combining class, then as typed
+        std::vector<std::size_t> order(all.size());
+        for (std::size_t k = 0; k < all.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return unicode::combining_marks[all[x] - 0x300].combining_class <
+                   unicode::combining_marks[all[y] - 0x300].combining_class;
+        });
+        for (const std::size_t k : order) {
             if (is_ignored(all[k])) continue;
-            const int needed = unicode::combining_marks[all[k] - 0x300].count;
-            const auto parts = std::count_if(drawn.begin(), drawn.end(), [&](const one& m) { return m.ordinal == k; });
-            if (needed == 0 || parts != needed) report(all[k]);
+            const unicode::combining_mark& cm = unicode::combining_marks[all[k] - 0x300];
+            const std::array<char16_t, 2> parts = unicode::mark_parts(all[k]);
+            for (std::size_t j = 0; j < parts.size() && parts[j] != 0; ++j) {
+                const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const one& m) {
+                    return m.ordinal == k && j < cm.count && m.kind == cm.kinds[j];
+                });
+                if (!shown) report(parts[j]);
+            }
         }
     }
 
@@ -251,7 +272,7 @@ struct full_renderer {
             report(shown);
         }
         for (const char32_t m : following) {
-            if (!is_ignored(m)) report(m);
+            if (!is_ignored(m)) report_mark(m);
         }
     }
 
@@ -268,7 +289,7 @@ struct full_renderer {
             if (!cp.valid) {
                 report(0xFFFD);
                 for (const char32_t m : following) {
-                    if (!is_ignored(m)) report(m);
+                    if (!is_ignored(m)) report_mark(m);
                 }
                 continue;
             }
@@ -290,7 +311,11 @@ struct full_renderer {
             if (e && e->kind == unicode::entry_kind::letter) {
                 const int code = full_code(e->base, raised());
                 if (code < 0) {
-                    report(c);
+                    // reported as its decomposed form is
+                    report(e->base);
+                    for (const char16_t m : e->marks) {
+                        if (m != 0) report_mark(m);
+                    }
                     draw_code(code_none, 0, following);
                     continue;
                 }
@@ -318,7 +343,7 @@ struct full_renderer {
             }
             if (is_combining(c)) {
                 // No glyph before it.
-                report(c);
+                report_mark(c);
                 draw_code(code_none, 0, following);
                 continue;
             }

@@ -11,7 +11,9 @@
 
 #include <longhand/render.hpp>
 
+#include "core/unicode.hpp"
 #include "tests/reference.hpp"
+#include "tests/reference_full.hpp"
 
 namespace longhand::test {
 namespace {
@@ -43,26 +45,85 @@ std::size_t widest(std::string_view text, const settings& s) { return widest(exp
 
 bool fits(std::string_view text, const settings& s) { return widest(text, s) <= static_cast<std::size_t>(s.width); }
 
-bool continuation_byte(unsigned char b) { return (b & 0xC0) == 0x80; }
+// ---- Characters and break opportunities, worked out again ------------------
+//
+// A character is a byte in the program's repertoire; in the full one a code
+// point (decoded by the reference's own decoder) with the marks that follow
+// it, unless it is a space or a separator. Classes are read from the
+// generated table by a plain search; the rule below is the line breaking
+// algorithm's for those classes, held to the UCD's own LineBreakTest.txt in
+// text_layer_test.cpp.
 
-// U+0300 .. U+036F, the marks drawn on the letter before them.
-bool combining_mark_at(std::string_view t, std::size_t i) {
-    if (i + 1 >= t.size()) return false;
-    const auto a = static_cast<unsigned char>(t[i]);
-    const auto b = static_cast<unsigned char>(t[i + 1]);
-    return (a == 0xCC && b >= 0x80 && b <= 0xBF) || (a == 0xCD && b >= 0x80 && b <= 0xAF);
+using unicode::break_class;
+
+break_class class_of(char32_t c) {
+    for (const unicode::break_run& r : unicode::break_runs) {
+        if (c >= r.first && c <= r.last) return r.kind;
+    }
+    return break_class::other;
 }
 
-// One character: a byte in the program's repertoire; in the full one a code
-// point with its continuation bytes and the combining marks after it.
-std::size_t character_end(std::string_view t, std::size_t i, const settings& s) {
-    ++i;
-    if (s.repertoire == repertoire::program) return i;
-    for (;;) {
-        while (i < t.size() && continuation_byte(static_cast<unsigned char>(t[i]))) ++i;
-        if (!combining_mark_at(t, i)) return i;
-        i += 2;
+struct character {
+    std::size_t begin;
+    std::size_t end;
+    break_class kind;  // a lone mark counts as other
+};
+
+bool gap_like(break_class k) {
+    return k == break_class::space || k == break_class::gap || k == break_class::mandatory;
+}
+// A mark after a space or a separator is a character of its own.
+bool takes_no_marks(break_class k) { return k == break_class::space || k == break_class::mandatory; }
+
+std::vector<character> characters_of(std::string_view line, const settings& s) {
+    std::vector<character> out;
+    if (s.repertoire == repertoire::program) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            const break_class k = c == ' '                ? break_class::space
+                                  : c == '-'              ? break_class::hyphen
+                                  : c >= '0' && c <= '9' ? break_class::number
+                                                          : break_class::other;
+            out.push_back({i, i + 1, k});
+        }
+        return out;
     }
+    const std::vector<reference::code_point> cps = reference::decode_utf8(line);
+    for (std::size_t k = 0; k < cps.size(); ++k) {
+        const std::size_t end = k + 1 < cps.size() ? cps[k + 1].offset : line.size();
+        const break_class c = cps[k].valid ? class_of(cps[k].value) : break_class::other;
+        // every mark U+0300..U+036F is drawn on the letter before it
+        const bool drawn_mark = cps[k].valid && cps[k].value >= 0x300 && cps[k].value <= 0x36F;
+        if ((c == break_class::mark || drawn_mark) && !out.empty() && !takes_no_marks(out.back().kind)) {
+            out.back().end = end;
+            continue;
+        }
+        out.push_back({cps[k].offset, end, c == break_class::mark ? break_class::other : c});
+    }
+    return out;
+}
+
+// May a line break between characters of classes a and b?
+bool may_break(break_class a, break_class b) {
+    using enum break_class;
+    // a tab or a wide space breaks as the algorithm's BA class
+    if (a == gap) a = after;
+    if (b == gap) b = after;
+    if (a == mandatory) return true;                         // always after a separator
+    if (b == space || b == mandatory) return false;          // never before spaces or separators
+    if (a == joiner || b == joiner || a == glue) return false;
+    if (b == glue) return a == space || a == after || a == hyphen;
+    if (a == space) return true;
+    if (b == after || b == hyphen) return false;
+    if (a == hyphen) return b != number;
+    return a == after;
+}
+
+// One character: a byte in the program's repertoire, a letter with its marks
+// in the full one.
+std::size_t character_end(std::string_view t, std::size_t i, const settings& s) {
+    for (const character& c : characters_of(t.substr(i), s)) return i + c.end;
+    return i;
 }
 
 // A block's text: line[begin, end).
@@ -70,10 +131,25 @@ struct piece {
     std::size_t begin;
     std::size_t end;
     bool inside_word;  // begins where a word too wide for any block was broken
+    std::size_t part;  // which part of the line, between forced breaks
+};
+
+struct word_span {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// A line between forced breaks: its words, each ending at a break
+// opportunity less the spaces before it.
+struct part {
+    std::size_t begin;
+    std::size_t end;
+    std::vector<word_span> words;
 };
 
 struct line_layout {
     std::string line;
+    std::vector<part> parts;
     std::vector<piece> pieces;
 };
 
@@ -82,34 +158,62 @@ struct layout_result {
     std::vector<line_layout> lines;
 };
 
-struct word_span {
-    std::size_t begin;
-    std::size_t end;
-};
-
-std::vector<word_span> words_of(std::string_view line) {
-    std::vector<word_span> words;
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == ' ') {
-            ++i;
-            continue;
+std::vector<part> parts_of(std::string_view line, const settings& s) {
+    const std::vector<character> cs = characters_of(line, s);
+    std::vector<part> parts{{0, line.size(), {}}};
+    std::size_t word_begin = 0;
+    std::size_t word_end = 0;
+    bool has_word = false;
+    const auto end_word = [&] {
+        if (has_word) parts.back().words.push_back({word_begin, word_end});
+        has_word = false;
+    };
+    for (std::size_t k = 0; k < cs.size(); ++k) {
+        if (k > 0 && may_break(cs[k - 1].kind, cs[k].kind)) {
+            end_word();
+            if (cs[k - 1].kind == break_class::mandatory) {
+                parts.back().end = cs[k].begin;
+                parts.push_back({cs[k].begin, line.size(), {}});
+            }
         }
-        const std::size_t end = std::min(line.find(' ', i), line.size());
-        words.push_back({i, end});
-        i = end;
+        if (gap_like(cs[k].kind)) continue;
+        if (!has_word) word_begin = cs[k].begin;
+        has_word = true;
+        word_end = cs[k].end;
     }
-    return words;
+    end_word();
+    return parts;
 }
 
-// The greedy layout of one line, every candidate drawn whole.
-render_status lay_out_line(const std::string& line, const settings& s, std::vector<piece>& pieces) {
-    const std::vector<word_span> words = words_of(line);
+// The words of line[b, e), as the line's own words cut to it.
+std::vector<word_span> words_within(const line_layout& l, std::size_t b, std::size_t e) {
+    std::vector<word_span> out;
+    for (const part& p : l.parts) {
+        for (const word_span w : p.words) {
+            if (w.end > b && w.begin < e) out.push_back({std::max(w.begin, b), std::min(w.end, e)});
+        }
+    }
+    return out;
+}
+
+// Only spaces and separators.
+bool only_gaps(std::string_view t, const settings& s) {
+    for (const character& c : characters_of(t, s)) {
+        if (!gap_like(c.kind)) return false;
+    }
+    return true;
+}
+
+// The greedy layout of one part of a line, every candidate drawn whole.
+render_status lay_out_part(const std::string& line, const part& pt, std::size_t index, const settings& s,
+                           std::vector<piece>& pieces) {
+    const std::vector<word_span>& words = pt.words;
     if (words.empty()) {
-        pieces.push_back({0, 0, false});
+        pieces.push_back({pt.begin, pt.begin, false, index});
         return render_status::ok;
     }
     const auto text = [&](std::size_t b, std::size_t e) { return std::string_view(line).substr(b, e - b); };
-    piece cur{0, 0, false};
+    piece cur{0, 0, false, index};
     bool open = false;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const word_span w = words[k];
@@ -121,14 +225,14 @@ render_status lay_out_line(const std::string& line, const settings& s, std::vect
             pieces.push_back(cur);
         }
         open = true;
-        // the first word keeps the line's indent when both fit
-        const std::size_t from = k == 0 ? 0 : w.begin;
+        // the first word keeps the part's indent when both fit
+        const std::size_t from = k == 0 ? pt.begin : w.begin;
         if (fits(text(from, w.end), s)) {
-            cur = {from, w.end, false};
+            cur = {from, w.end, false, index};
             continue;
         }
         if (from != w.begin && fits(text(w.begin, w.end), s)) {
-            cur = {w.begin, w.end, false};
+            cur = {w.begin, w.end, false, index};
             continue;
         }
         // too wide alone: broken, the indent kept if the first character fits after it
@@ -146,11 +250,11 @@ render_status lay_out_line(const std::string& line, const settings& s, std::vect
                 continue;
             }
             if (x == b) return render_status::too_narrow;
-            pieces.push_back({b, x, inside});
+            pieces.push_back({b, x, inside, index});
             b = x;
             inside = true;
         }
-        cur = {b, w.end, inside};
+        cur = {b, w.end, inside, index};
     }
     pieces.push_back(cur);
     return render_status::ok;
@@ -161,9 +265,12 @@ layout_result lay_out(std::string_view text, const settings& s) {
     std::size_t at = 0;
     do {
         std::size_t end = std::min(text.find('\n', at), text.size());
-        line_layout l{std::string(text.substr(at, end - at)), {}};
-        r.status = lay_out_line(l.line, s, l.pieces);
-        if (r.status != render_status::ok) return r;
+        line_layout l{std::string(text.substr(at, end - at)), {}, {}};
+        l.parts = parts_of(l.line, s);
+        for (std::size_t k = 0; k < l.parts.size(); ++k) {
+            r.status = lay_out_part(l.line, l.parts[k], k, s, l.pieces);
+            if (r.status != render_status::ok) return r;
+        }
         r.lines.push_back(std::move(l));
         at = end + 1;
     } while (at < text.size());
@@ -193,6 +300,13 @@ std::vector<rows6> blocks_of(std::string_view out) {
 
 std::string shown(std::string_view t) { return testing::PrintToString(std::string(t)); }
 
+bool starts_a_character(const line_layout& l, std::size_t at, const settings& s) {
+    for (const character& c : characters_of(l.line, s)) {
+        if (c.begin == at) return true;
+    }
+    return at == l.line.size();
+}
+
 // The layout's pieces against the rule, independently of how it found them.
 void check_rule(const line_layout& l, const settings& s) {
     const std::string_view line = l.line;
@@ -203,20 +317,19 @@ void check_rule(const line_layout& l, const settings& s) {
         const std::string_view t = text(p.begin, p.end);
         SCOPED_TRACE("block " + std::to_string(k) + ": " + shown(t));
         EXPECT_LE(widest(t, s), static_cast<std::size_t>(s.width));
-        if (!t.empty()) {
-            EXPECT_NE(t.back(), ' ');
-            // only the line's indent starts a block with spaces
-            if (t.front() == ' ') {
-                EXPECT_TRUE(k == 0 && p.begin == 0);
+        const std::vector<character> cs = characters_of(t, s);
+        if (!cs.empty()) {
+            EXPECT_FALSE(gap_like(cs.back().kind));
+            // only a part's indent starts a block with spaces
+            if (gap_like(cs.front().kind)) {
+                EXPECT_EQ(p.begin, l.parts[p.part].begin);
             }
         }
-        if (s.repertoire == repertoire::full && p.inside_word) {
-            EXPECT_FALSE(continuation_byte(static_cast<unsigned char>(line[p.begin])));
-            EXPECT_FALSE(combining_mark_at(line, p.begin));
-        }
-        const std::vector<word_span> ws = words_of(t);
+        EXPECT_TRUE(starts_a_character(l, p.begin, s)) << "a block starts inside a character";
+        EXPECT_TRUE(starts_a_character(l, p.end, s)) << "a block ends inside a character";
+        const std::vector<word_span> ws = words_within(l, p.begin, p.end);
         for (std::size_t i = 0; i < ws.size(); ++i) {
-            const std::string w(text(p.begin + ws[i].begin, p.begin + ws[i].end));
+            const std::string w(text(ws[i].begin, ws[i].end));
             if (i == 0 && p.inside_word && !joined.empty()) {
                 joined.back() += w;
             } else {
@@ -230,24 +343,29 @@ void check_rule(const line_layout& l, const settings& s) {
             // the character that starts the block would not have fitted before it
             EXPECT_FALSE(fits(text(before.begin, character_end(line, p.begin, s)), s));
         } else {
-            ASSERT_LT(before.end, p.begin);
-            EXPECT_EQ(text(before.end, p.begin).find_first_not_of(' '), std::string_view::npos)
-                << "only spaces are dropped at a break";
+            ASSERT_LE(before.end, p.begin);
+            EXPECT_TRUE(only_gaps(text(before.end, p.begin), s)) << "only spaces are dropped at a break";
             // greedy: its first word would not have fitted on the block before
-            const std::size_t first_end = std::min(line.find(' ', p.begin), p.end);
-            EXPECT_FALSE(fits(text(before.begin, first_end), s));
+            if (before.part == p.part) {
+                EXPECT_FALSE(fits(text(before.begin, words_within(l, p.begin, p.end).front().end), s));
+            }
         }
     }
     std::vector<std::string> words;
-    for (const word_span w : words_of(line)) words.emplace_back(text(w.begin, w.end));
-    EXPECT_EQ(joined, words) << "the blocks joined by single spaces are the line's words";
+    for (const part& pt : l.parts) {
+        for (const word_span w : pt.words) words.emplace_back(text(w.begin, w.end));
+    }
+    EXPECT_EQ(joined, words) << "the blocks give back the line's words";
     // a word is broken only when it is too wide for a block of its own
     for (std::size_t k = 1; k < l.pieces.size(); ++k) {
         if (!l.pieces[k].inside_word) continue;
-        std::size_t b = l.pieces[k].begin;
-        while (b > 0 && line[b - 1] != ' ') --b;
-        const std::size_t e = std::min(line.find(' ', l.pieces[k].begin), line.size());
-        EXPECT_FALSE(fits(text(b, e), s)) << "broken word " << shown(text(b, e));
+        for (const part& pt : l.parts) {
+            for (const word_span w : pt.words) {
+                if (w.begin < l.pieces[k].begin && l.pieces[k].begin < w.end) {
+                    EXPECT_FALSE(fits(text(w.begin, w.end), s)) << "broken word " << shown(text(w.begin, w.end));
+                }
+            }
+        }
     }
 }
 
@@ -301,6 +419,14 @@ std::string check_wrap(std::string_view text, const settings& s) {
     lettering whole;
     EXPECT_EQ(render_text(text, unwrapped, layout::message, whole), render_status::ok);
     EXPECT_EQ(std::u32string(out.missing()), std::u32string(whole.missing()));
+    // Under a limit of exactly its size the layout is measured before it is
+    // drawn, not drawn and taken back: the same bytes either way.
+    settings limited = s;
+    limited.output_limit = out.text().size();
+    lettering measured;
+    EXPECT_EQ(render_text(text, limited, layout::message, measured), render_status::ok);
+    EXPECT_EQ(measured.text(), out.text()) << "measured and drawn layouts differ";
+    EXPECT_EQ(std::u32string(measured.missing()), std::u32string(out.missing()));
     return std::string(out.text());
 }
 
@@ -472,6 +598,22 @@ TEST(wrap, a_reused_lettering_gives_the_same_bytes) {
     ASSERT_EQ(render_text("short", with(80), layout::message, out), render_status::ok);
     ASSERT_EQ(render_text(text, with(80), layout::message, out), render_status::ok);
     EXPECT_EQ(out.text(), first);
+}
+
+}  // namespace
+}  // namespace longhand::test
+
+namespace longhand::test {
+namespace {
+
+// Six rows of these widths pass the most wrapping draws before it knows a
+// piece fits, so every piece is measured first: held to the same rule.
+TEST(wrap, very_wide_blocks_are_measured_before_they_are_drawn) {
+    for (const std::string_view text : {"ab cd ef gh ij", "joined-up words here", "aaaaaaaa", "a b\nc d"}) {
+        check_wrap(text, with(200000, 60000, 1));
+        check_wrap(text, with(300000, 1, 150000));
+        check_wrap(text, with(250000, 40000, 100000, repertoire::full));
+    }
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ def test_missing_characters_in_the_program_repertoire():
 def test_the_full_repertoire_reads_utf8(program):
     assert longhand.missing_characters("a\U0001F600b\U0001F600\n") == ["\U0001F600"]
     assert longhand.missing_characters(b"a\xffb\xc3", repertoire="full") == ["\ufffd"]
-    # Chunks are bytes: a character split between two is no character.
-    assert longhand.missing_characters("a" * 253 + "\U0001F600") == ["\ufffd"]
+    # A chunk ends on a character boundary: the character goes whole to the next.
+    assert longhand.missing_characters("a" * 253 + "\U0001F600") == ["\U0001F600"]
     assert longhand.missing_characters("a" * 250 + "\U0001F600") == ["\U0001F600"]
     # Typographic quotes and spaces are drawn as their ASCII forms.
     assert longhand.render("\u201cquoted\u201d\u00a0words").encode() == program.message('"quoted" words')

@@ -26,7 +26,8 @@ namespace longhand {
 inline constexpr int row_count = 6;
 // The largest letter spacing, tail length or width.
 inline constexpr std::int32_t max_setting = 2147483647;
-// Input mode's chunks: at most this many bytes, as the program reads them.
+// Input mode's chunks: at most this many bytes, as the program reads them
+// (in the full repertoire, cut back to the last character that fits).
 inline constexpr std::size_t max_chunk = 254;
 
 // Which characters have glyphs, and how the text's bytes are read.
@@ -139,6 +140,12 @@ private:
 // The length of the first input-mode chunk of a non-empty `rest`: up to and
 // including its first newline, and at most max_chunk bytes.
 [[nodiscard]] std::size_t chunk_length(std::string_view rest) noexcept;
+// The same in a repertoire. The program's is the rule above, byte for byte;
+// in the full one a chunk also ends on a character boundary: never inside a
+// UTF-8 sequence nor between a letter and its combining marks. A character
+// longer than max_chunk alone (a letter with a hundred marks) is cut between
+// its code points.
+[[nodiscard]] std::size_t chunk_length(std::string_view rest, repertoire r) noexcept;
 
 // How render_text divides a text into blocks.
 enum class layout : std::uint8_t {
@@ -172,6 +179,21 @@ private:
     detail::code_point_list missing_;
 };
 
+// Why render_text gives too_narrow for a text: the narrowest width at which
+// every character of it fits a block of its own, the first character that
+// needs that width, and the columns of it that are its tail (a character that
+// ends a block is drawn with the tail).
+struct narrowest_fit {
+    std::uint64_t width = 0;
+    char32_t character = 0;   // U+FFFD for an ill-formed sequence
+    std::uint64_t tail = 0;   // 0 when the glyph alone needs the width
+};
+[[nodiscard]] narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept;
+
+// The message for too_narrow, written into out[0 .. size) and cut there; the
+// length it needs is returned, as snprintf does. Without a NUL.
+std::size_t too_narrow_message(std::string_view text, const settings& s, char* out, std::size_t size) noexcept;
+
 // Renders `text` into `out`, replacing what it held.
 //
 // Without a width, layout::message gives one block, and layout::input one
@@ -180,10 +202,19 @@ private:
 //
 // With settings.width above 0 the text is wrapped instead: every newline ends
 // a block, and each line is laid out as blocks whose widest row is at most
-// the width, words kept whole and moved to the next block, the spaces where
-// a line breaks dropped, and a word wider than the width alone broken between
-// letters. Each block is drawn exactly as render_rows draws its text.
-// too_narrow when a single character is wider than the width.
+// the width, words kept whole and moved to the next block, and a word wider
+// than the width alone broken between characters. A line may break after a
+// space of any kind (tab, EM SPACE, IDEOGRAPHIC SPACE ...) and after a hyphen
+// (not before a digit), never at a no-break space or a joiner, and must break
+// at U+2028 and U+2029, as Unicode's line breaking algorithm has it; the
+// spaces and separators where it breaks are dropped, and the text after a
+// separator keeps its indent as a new line does. In the program's repertoire
+// only the space byte and the hyphen break. Each block is drawn exactly as
+// render_rows draws its text. too_narrow when a single character is wider
+// than the width (see narrowest_width).
+//
+// The output limit bounds the work as well as the result: every byte drawn
+// counts against it as drawn, whatever the width, letter spacing and tail.
 //
 // On any status but ok, text() and missing() are empty. `text` may lie inside
 // out.text(): it is then laid out in a fresh lettering, which replaces out.
