@@ -33,6 +33,19 @@ echo "built $(basename "$wheel"), $(wc -c < "$wheel") bytes, and $(basename "$wo
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/python" -m pip install -q --no-index --no-deps "$wheel"
 
+# The extension once more with AddressSanitizer, for the tests that run calls
+# re-entering the module in a child process that preloads the runtime.
+CFLAGS="-fsanitize=address -fno-omit-frame-pointer" LDFLAGS="-fsanitize=address" \
+  "$python" "$here/setup.py" -q build_ext --build-lib "$work/asan" --build-temp "$work/asan-build" \
+  > "$work/asan.log" 2>&1 || {
+  cat "$work/asan.log" >&2
+  exit 1
+}
+cp "$here"/src/longhand/*.py "$work/asan/longhand/"
+LONGHAND_ASAN_LIB=$work/asan
+LONGHAND_ASAN_RUNTIME=$(${CC:-gcc} -print-file-name=libasan.so)
+export LONGHAND_ASAN_LIB LONGHAND_ASAN_RUNTIME
+
 status=0
 (cd "$work" && LONGHAND_WHEEL="$wheel" "$work/venv/bin/python" -m pytest -p no:cacheprovider --rootdir "$here" "$here/tests" "$@") ||
   status=$?

@@ -9,6 +9,7 @@
 #endif
 #include <Python.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -288,7 +289,9 @@ PyObject* render_with(PyObject* args, PyObject* kwargs, longhand::layout l, cons
     PyObject* result = nullptr;
     if (status == longhand::render_status::ok) {
         const std::string_view out = rows.text();
-        // The rows are ASCII, so Latin-1 is the cheapest exact decoding.
+        // The rows are ASCII, so Latin-1 is the cheapest exact decoding. A str
+        // is not tracked by the collector: making it runs no finalizer that
+        // could render into the rows while they are read.
         result = PyUnicode_DecodeLatin1(out.data(), static_cast<Py_ssize_t>(out.size()), nullptr);
     } else {
         raise_status(status, s);
@@ -323,22 +326,32 @@ PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
     s.tail_length = 0;
     longhand::lettering& rows = thread_lettering();
     const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::input);
-    PyObject* result = nullptr;
-    if (status == longhand::render_status::ok) {
-        const std::u32string_view missing = rows.missing();
-        result = PyList_New(static_cast<Py_ssize_t>(missing.size()));
-        for (std::size_t i = 0; result != nullptr && i < missing.size(); ++i) {
-            PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(missing[i]));
-            if (c == nullptr) {
-                Py_CLEAR(result);
-            } else {
-                PyList_SetItem(result, static_cast<Py_ssize_t>(i), c);  // steals c
-            }
-        }
-    } else {
-        raise_status(status, s);
+    if (status != longhand::render_status::ok) {
+        forget_if_large(rows, status);
+        return raise_status(status, s);
     }
+    // The code points are copied out before the first Python object is made:
+    // making a list can run the collector, and a finalizer may render into
+    // this thread's lettering again or let it go.
+    const std::u32string_view missing = rows.missing();
+    const std::size_t count = missing.size();
+    auto* copy = static_cast<char32_t*>(PyMem_Malloc(count == 0 ? 1 : count * sizeof(char32_t)));
+    if (copy == nullptr) {
+        forget_if_large(rows, status);
+        return PyErr_NoMemory();
+    }
+    std::copy(missing.begin(), missing.end(), copy);
     forget_if_large(rows, status);
+    PyObject* result = PyList_New(static_cast<Py_ssize_t>(count));
+    for (std::size_t i = 0; result != nullptr && i < count; ++i) {
+        PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(copy[i]));
+        if (c == nullptr) {
+            Py_CLEAR(result);
+        } else {
+            PyList_SetItem(result, static_cast<Py_ssize_t>(i), c);  // steals c
+        }
+    }
+    PyMem_Free(copy);
     return result;
 }
 
