@@ -1,7 +1,10 @@
 from typing import Literal, Optional, Union
 
-# What the renderer takes: a str (UTF-8 text) or any bytes-like object.
-_Text = Union[str, bytes, bytearray, memoryview]
+from _typeshed import ReadableBuffer
+
+# What the renderer takes: a str (UTF-8 text) or any bytes-like object, an
+# array.array, mmap or ctypes array among them.
+_Text = Union[str, ReadableBuffer]
 _Repertoire = Optional[Literal["full", "program"]]
 
 __version__: str
