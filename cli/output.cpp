@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/line.hpp"
+
 namespace longhand::cli {
 namespace {
 
@@ -78,10 +80,18 @@ result output_buffer::append_block(const block& rows) noexcept {
 }
 
 result render_line(std::string_view text, const settings& s, lettering& scratch, write_fn writer) noexcept {
+    // The rows go out from the block they are drawn in, through a fixed
+    // buffer: gathering them into the lettering's text first would hold the
+    // output twice. A message is one block, so this is render_text's bytes.
+    block& rows = block_access::rows(scratch);
+    block_access::size(scratch) = 0;
+    block_access::missing(scratch).clear();
     // The argument scan admits no bad setting, so a failure is memory.
-    if (render_text(text, s, layout::message, scratch) != render_status::ok) return {status::out_of_memory, ENOMEM};
-    const std::string_view rows = scratch.text();
-    return write_all(STDOUT_FILENO, rows.data(), rows.size(), writer);
+    if (render_rows(text, s, rows) != render_status::ok) return {status::out_of_memory, ENOMEM};
+    output_buffer out(STDOUT_FILENO, writer);
+    if (!out.ready()) return {status::out_of_memory, ENOMEM};
+    if (const result r = out.append_block(rows); r.status != status::ok) return r;
+    return out.flush();
 }
 
 }  // namespace longhand::cli

@@ -26,7 +26,7 @@ endif()
 
 install(TARGETS longhand_core EXPORT longhandTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(FILES core/include/longhand/render.hpp
+install(FILES core/include/longhand/render.hpp core/include/longhand/output.hpp core/include/longhand/command.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/longhand COMPONENT development)
 set(LONGHAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/longhand)
 install(EXPORT longhandTargets NAMESPACE longhand:: DESTINATION ${LONGHAND_CMAKE_DIR} COMPONENT development)

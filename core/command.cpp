@@ -1,0 +1,543 @@
+#include <longhand/command.hpp>
+
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+namespace longhand::command {
+namespace {
+
+constexpr std::string_view help =
+    "Usage: longhand-text [OPTION]... [TEXT]...\n"
+    "Print TEXT in joined-up handwriting drawn with ASCII characters, six rows to\n"
+    "a block, wrapped to a width. With no TEXT, or TEXT -, read standard input.\n"
+    "Each line is a paragraph; a tab is a word gap.\n"
+    "\n"
+    "  -w, --width=N           wrap at N columns, 0 for none (default: the\n"
+    "                          terminal's width, else $COLUMNS, else 80)\n"
+    "  -l, --left              align blocks to the left (the default)\n"
+    "  -c, --center            centre blocks within the width\n"
+    "  -r, --right             align blocks to the right of the width\n"
+    "  -p, --paragraphs        join lines into paragraphs; blank lines part them\n"
+    "  -i, --letter-spacing=N  extra columns between letters (default 1)\n"
+    "  -t, --tail=N            columns of stroke after each word (default 1)\n"
+    "      --program           draw bytes exactly as longhand does\n"
+    "      --comment=STYLE     rows as a comment: #, //, --, ;, /* or <!--\n"
+    "      --format=FORMAT     text (the default) or svg\n"
+    "      --ink=COLOUR        the SVG's letters (default #1f1d1a)\n"
+    "      --background=COLOUR the SVG's background, or none (default #fdfcf8)\n"
+    "      --missing=MODE      characters without a glyph: warn (the default),\n"
+    "                          ignore, or error (exit status 1)\n"
+    "      --limit=BYTES       the most output of one paragraph, 0 for none\n"
+    "                          (default 67108864)\n"
+    "  -h, --help              print this help and exit\n"
+    "      --version           print the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a failure (input, output, memory, the limit,\n"
+    "a width too narrow, a character not drawn with --missing=error), 2 on a\n"
+    "usage error.\n";
+
+constexpr std::string_view version = "longhand-text " LONGHAND_VERSION_STRING "\n";
+constexpr std::string_view oom_line = "longhand-text: out of memory\n";
+constexpr std::string_view try_line = "Try 'longhand-text --help' for more information.\n";
+constexpr std::size_t code_points = 0x110000;
+
+// A whole number of decimal digits, nothing else, at most `max`.
+bool parse_number(std::string_view s, std::uint64_t max, std::uint64_t& out) noexcept {
+    if (s.empty()) return false;
+    std::uint64_t n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (n > (max - d) / 10) return false;
+        n = n * 10 + d;
+    }
+    out = n;
+    return true;
+}
+
+// Decimal digits of n into buf (at least 20 bytes); returns the view.
+std::string_view decimal(std::uint64_t n, char* buf) noexcept {
+    char* end = buf + 20;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return {at, static_cast<std::size_t>(end - at)};
+}
+
+bool is_blank(std::string_view s) noexcept {
+    for (const char c : s) {
+        if (c != ' ' && c != '\t') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view help_text() noexcept { return help; }
+std::string_view version_text() noexcept { return version; }
+
+bool bytes::append(std::string_view s) noexcept {
+    char* at = extend(s.size());
+    if (at == nullptr) return false;
+    if (!s.empty()) std::memcpy(at, s.data(), s.size());
+    return true;
+}
+
+bool bytes::append(char c, std::size_t count) noexcept {
+    char* at = extend(count);
+    if (at == nullptr) return false;
+    if (count != 0) std::memset(at, c, count);
+    return true;
+}
+
+char* bytes::extend(std::size_t n) noexcept {
+    if (n > capacity_ - size_) {
+        if (n > static_cast<std::size_t>(-1) / 2 - size_) return nullptr;
+        std::size_t want = capacity_ < 256 ? 256 : capacity_;
+        while (want < size_ + n) want *= 2;
+        std::unique_ptr<char[]> more(new (std::nothrow) char[want]);
+        if (!more) return nullptr;
+        if (size_ != 0) std::memcpy(more.get(), data_.get(), size_);
+        data_ = std::move(more);
+        capacity_ = want;
+    }
+    char* at = data_.get() + size_;
+    size_ += n;
+    return at;
+}
+
+void bytes::clear_and_shrink(std::size_t keep) noexcept {
+    size_ = 0;
+    if (capacity_ > keep) {
+        data_.reset();
+        capacity_ = 0;
+    }
+}
+
+engine::engine() noexcept = default;
+engine::~engine() = default;
+
+std::string_view engine::err() const noexcept { return oom_ ? oom_line : err_.view(); }
+
+int engine::exit_status() const noexcept {
+    if (status_ != 0) return status_;
+    return finished_ && missing_ == missing_mode::error && any_missing_ ? 1 : 0;
+}
+
+void engine::take() noexcept {
+    out_.clear_and_shrink(4 * out_high_water);
+    direct_ = {};
+    err_.clear();
+    oom_ = false;
+}
+
+bool engine::message(std::initializer_list<std::string_view> parts) noexcept {
+    bool ok = err_.append("longhand-text: ");
+    for (const std::string_view p : parts) ok = ok && err_.append(p);
+    ok = ok && err_.append("\n");
+    if (!ok) oom_ = true;
+    return ok;
+}
+
+void engine::usage_error(std::initializer_list<std::string_view> parts) noexcept {
+    if (status_ != 0) return;
+    status_ = 2;
+    if (message(parts) && !err_.append(try_line)) oom_ = true;
+}
+
+void engine::error(std::initializer_list<std::string_view> parts) noexcept {
+    if (status_ != 0) return;
+    status_ = 1;
+    message(parts);
+}
+
+void engine::fail(std::string_view what, std::string_view detail) noexcept {
+    status_ = 0;  // a write error after a warning or a failure still says why
+    error({what, ": ", detail});
+}
+
+void engine::out_of_memory() noexcept {
+    if (status_ != 0) return;
+    status_ = 1;
+    oom_ = !err_.append(oom_line);
+}
+
+void engine::unknown_option(std::string_view as_typed) noexcept {
+    usage_error({"unknown option '", as_typed, "'"});
+}
+
+void engine::missing_value(std::string_view as_typed) noexcept {
+    usage_error({"option '", as_typed, "' needs a value"});
+}
+
+void engine::unexpected_value(std::string_view as_typed) noexcept {
+    usage_error({"option '", as_typed, "' takes no value"});
+}
+
+bool engine::set_option(std::string_view name, std::string_view value) noexcept {
+    const auto number = [&](std::string_view what, std::int32_t& into) {
+        std::uint64_t n = 0;
+        if (!parse_number(value, static_cast<std::uint64_t>(max_setting), n)) {
+            usage_error({"invalid ", what, " '", value, "': expected a whole number from 0 to 2147483647"});
+            return false;
+        }
+        into = static_cast<std::int32_t>(n);
+        return true;
+    };
+    const auto flag = [&](auto&& set) {
+        if (!value.empty()) {
+            char typed[32] = "--";
+            const std::size_t n = name.size() < 29 ? name.size() : 29;
+            std::memcpy(typed + 2, name.data(), n);
+            unexpected_value(std::string_view(typed, n + 2));
+            return false;
+        }
+        set();
+        return true;
+    };
+    const auto colour = [&](std::string_view what, char* into, bool none_allowed) {
+        if (none_allowed && value == "none") {
+            into[0] = '\0';
+            return true;
+        }
+        if (!valid_colour(value)) {
+            usage_error({"invalid colour '", value, "' for --", what,
+                        none_allowed ? ": expected #rgb, #rrggbb, a colour name or none"
+                                     : ": expected #rgb, #rrggbb or a colour name"});
+            return false;
+        }
+        std::memcpy(into, value.data(), value.size());  // valid_colour bounds it to 32
+        into[value.size()] = '\0';
+        return true;
+    };
+    if (status_ == 2) return false;
+    if (name == "width") {
+        width_given_ = true;
+        return number("width", look_.width);
+    }
+    if (name == "letter-spacing") return number("letter spacing", look_.letter_spacing);
+    if (name == "tail") return number("tail length", look_.tail_length);
+    if (name == "left") return flag([&] { align_ = alignment::left; });
+    if (name == "center") return flag([&] { align_ = alignment::center; });
+    if (name == "right") return flag([&] { align_ = alignment::right; });
+    if (name == "paragraphs") return flag([&] { paragraphs_ = true; });
+    if (name == "program") return flag([&] { look_.repertoire = repertoire::program; });
+    if (name == "help") return flag([&] { help_ = true; });
+    if (name == "version") return flag([&] { version_ = true; });
+    if (name == "comment") {
+        if (!find_comment_style(value, comment_)) {
+            usage_error({"invalid comment style '", value, "': expected one of ", comment_style_names, " or none"});
+            return false;
+        }
+        return true;
+    }
+    if (name == "format") {
+        if (value == "text") format_ = output_format::text;
+        else if (value == "svg") format_ = output_format::svg;
+        else {
+            usage_error({"invalid format '", value, "': expected text or svg"});
+            return false;
+        }
+        return true;
+    }
+    if (name == "missing") {
+        if (value == "warn") missing_ = missing_mode::warn;
+        else if (value == "ignore") missing_ = missing_mode::ignore;
+        else if (value == "error") missing_ = missing_mode::error;
+        else {
+            usage_error({"invalid missing mode '", value, "': expected warn, ignore or error"});
+            return false;
+        }
+        return true;
+    }
+    if (name == "ink") return colour("ink", ink_, false);
+    if (name == "background") return colour("background", background_, true);
+    if (name == "limit") {
+        if (!parse_number(value, static_cast<std::uint64_t>(-1), look_.output_limit)) {
+            usage_error({"invalid limit '", value, "': expected a number of bytes, 0 for none"});
+            return false;
+        }
+        return true;
+    }
+    usage_error({"unknown option '--", name, "'"});
+    return false;
+}
+
+void engine::add_operand(std::string_view arg) noexcept {
+    if (operand_count_ == 0) operand_is_dash_ = arg == "-";
+    if (!((operand_count_ == 0 || operands_.append(" ")) && operands_.append(arg))) out_of_memory();
+    ++operand_count_;
+}
+
+bool engine::reads_standard_input() const noexcept {
+    return operand_count_ == 0 || (operand_count_ == 1 && operand_is_dash_);
+}
+
+void engine::start(std::int64_t terminal_columns, std::string_view columns_env) noexcept {
+    if (status_ == 0 && comment_ != comment_style::none && format_ == output_format::svg) {
+        usage_error({"--comment and --format=svg cannot be used together"});
+    }
+    if (width_given_) return;
+    std::uint64_t n = 0;
+    if (terminal_columns > 0 && terminal_columns <= max_setting) {
+        look_.width = static_cast<std::int32_t>(terminal_columns);
+    } else if (parse_number(columns_env, static_cast<std::uint64_t>(max_setting), n) && n > 0) {
+        look_.width = static_cast<std::int32_t>(n);
+    } else {
+        look_.width = default_width;
+    }
+}
+
+std::size_t engine::feed(std::string_view input) noexcept {
+    std::size_t consumed = 0;
+    while (!input.empty() && status_ == 0 && direct_.empty() && out_.size() < out_high_water) {
+        const void* nl = std::memchr(input.data(), '\n', input.size());
+        const std::size_t n = nl == nullptr ? input.size() : static_cast<std::size_t>(static_cast<const char*>(nl) - input.data());
+        char* at = line_.extend(n);
+        if (at == nullptr) {
+            out_of_memory();
+            break;
+        }
+        if (n != 0) std::memcpy(at, input.data(), n);
+        if (look_.repertoire == repertoire::full) {
+            // A tab is a word gap: drawn, and wrapped, as a space.
+            for (std::size_t i = 0; i < n; ++i) {
+                if (at[i] == '\t') at[i] = ' ';
+            }
+        }
+        consumed += n;
+        input.remove_prefix(n);
+        if (nl == nullptr) break;
+        consumed += 1;
+        input.remove_prefix(1);
+        end_line(line_.view());
+        line_.clear_and_shrink(out_high_water);
+    }
+    return consumed;
+}
+
+void engine::end_line(std::string_view line) noexcept {
+    ++lines_ended_;
+    if (!paragraphs_) {
+        paragraph(line);
+        return;
+    }
+    if (is_blank(line)) {
+        if (para_open_) {
+            paragraph(para_.view());
+            para_.clear_and_shrink(out_high_water);
+            para_open_ = false;
+        }
+        paragraph({});  // a blank line is kept, as an empty block
+        return;
+    }
+    if (!((!para_open_ || para_.append(" ")) && para_.append(line))) {
+        out_of_memory();
+        return;
+    }
+    para_open_ = true;
+}
+
+std::int32_t engine::narrowest(std::string_view text) noexcept {
+    settings s = look_;
+    s.width = 0;
+    lettering probe;
+    if (render_text(text, s, layout::message, probe) != render_status::ok) return 0;
+    std::uint64_t widest = 0;
+    for (std::string_view rest = probe.text(); !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        if (nl > widest) widest = nl;
+        rest.remove_prefix(nl + 1);
+    }
+    std::uint64_t lo = static_cast<std::uint64_t>(look_.width) + 1;
+    std::uint64_t hi = widest < static_cast<std::uint64_t>(max_setting) ? widest : max_setting;
+    if (lo > hi) return 0;
+    while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        s.width = static_cast<std::int32_t>(mid);
+        if (render_text(text, s, layout::message, probe) == render_status::ok) hi = mid;
+        else lo = mid + 1;
+    }
+    return static_cast<std::int32_t>(lo);
+}
+
+void engine::paragraph(std::string_view text) noexcept {
+    if (status_ != 0) return;
+    ++paragraph_number_;
+    if (!direct_.empty()) {
+        // The last paragraph's rows are about to be replaced: keep a copy.
+        if (!out_.append(direct_)) return out_of_memory();
+        direct_ = {};
+    }
+    const render_status st = render_text(text, look_, layout::message, rows_);
+    char num[20];
+    char wide[20];
+    switch (st) {
+        case render_status::ok: break;
+        case render_status::too_large:
+            return error({"paragraph ", decimal(paragraph_number_, num), " is larger than the limit of ",
+                          decimal(look_.output_limit, wide), " bytes of rows (--limit=BYTES, 0 for none)"});
+        case render_status::too_narrow: {
+            char given[20];
+            char fits[20];
+            const std::int32_t w = narrowest(text);
+            if (w == 0) {
+                return error({"width ", decimal(static_cast<std::uint64_t>(look_.width), given),
+                              " is too narrow for paragraph ", decimal(paragraph_number_, num)});
+            }
+            return error({"width ", decimal(static_cast<std::uint64_t>(look_.width), given),
+                          " is too narrow for paragraph ", decimal(paragraph_number_, num),
+                          ": the narrowest width that fits it is ", decimal(static_cast<std::uint64_t>(w), fits)});
+        }
+        case render_status::invalid_settings:  // the option checks admit none
+        case render_status::out_of_memory: return out_of_memory();
+    }
+    if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
+    else if (!rows_.missing().empty()) any_missing_ = true;
+    emit(rows_.text());
+}
+
+void engine::warn_missing(std::u32string_view missing) noexcept {
+    if (missing.empty()) return;
+    any_missing_ = true;
+    if (!warned_) {
+        warned_.reset(new (std::nothrow) std::uint64_t[code_points / 64]());
+        if (!warned_) return out_of_memory();
+    }
+    for (const char32_t c : missing) {
+        if (c >= code_points) continue;
+        std::uint64_t& word = warned_[c / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+        if ((word & bit) != 0) continue;
+        word |= bit;
+        // The character itself, then its code point: U+ and at least 4 hex digits.
+        char utf8[4];
+        std::size_t n;
+        if (c < 0x80) {
+            utf8[0] = static_cast<char>(c);
+            n = 1;
+        } else if (c < 0x800) {
+            utf8[0] = static_cast<char>(0xC0 | (c >> 6));
+            utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0x10000) {
+            utf8[0] = static_cast<char>(0xE0 | (c >> 12));
+            utf8[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {
+            utf8[0] = static_cast<char>(0xF0 | (c >> 18));
+            utf8[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 4;
+        }
+        char hex[6];
+        std::size_t k = 0;
+        for (int shift = c > 0xFFFFF ? 20 : c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+            hex[k++] = "0123456789ABCDEF"[(c >> shift) & 0xF];
+        }
+        if (!message({"not drawn: ", std::string_view(utf8, n), " (U+", std::string_view(hex, k), ")"})) return;
+    }
+}
+
+void engine::emit(std::string_view rows) noexcept {
+    const bool plain = format_ == output_format::text && comment_ == comment_style::none;
+    const bool aligned = align_ != alignment::left && look_.width > 0;
+    if (plain && !aligned) {
+        if (out_.size() == 0) direct_ = rows;
+        else if (!out_.append(rows)) out_of_memory();
+        return;
+    }
+    // The blocks one at a time: six rows each, every row ending in '\n'.
+    std::string_view row_of[row_count];
+    std::uint64_t added = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        // Pass 0 measures what alignment adds against the limit; pass 1 writes.
+        for (std::string_view rest = rows; !rest.empty();) {
+            std::size_t widest = 0;
+            for (auto& row : row_of) {
+                const std::size_t nl = rest.find('\n');
+                row = rest.substr(0, nl);
+                rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+                if (row.size() > widest) widest = row.size();
+            }
+            std::size_t pad = 0;
+            if (aligned && widest < static_cast<std::size_t>(look_.width)) {
+                pad = static_cast<std::size_t>(look_.width) - widest;
+                if (align_ == alignment::center) pad /= 2;
+            }
+            if (pass == 0) {
+                added += std::uint64_t{row_count} * pad;
+                continue;
+            }
+            for (const std::string_view row : row_of) {
+                bool ok = true;
+                if (format_ == output_format::svg) {
+                    ok = svg_rows_.append(' ', pad) && svg_rows_.append(row) && svg_rows_.append("\n");
+                } else if (comment_ != comment_style::none) {
+                    if (!comment_opened_) {
+                        comment_opened_ = true;
+                        ok = out_.append(comment_open(comment_));
+                    }
+                    scratch_.clear();
+                    ok = ok && scratch_.append(' ', pad) && scratch_.append(row);
+                    const std::size_t n = comment_row_size(scratch_.view(), comment_);
+                    char* at = ok ? out_.extend(n) : nullptr;
+                    ok = at != nullptr;
+                    if (ok) write_comment_row(scratch_.view(), comment_, at);
+                    const comment_hazard h = find_comment_hazard(row, comment_);
+                    const auto hi = static_cast<std::size_t>(h);
+                    if (h != comment_hazard::none && hi < 3 && !hazard_warned_[hi]) {
+                        hazard_warned_[hi] = true;
+                        message({"warning: ", comment_hazard_message(h, comment_)});
+                    }
+                } else {
+                    ok = out_.append(' ', pad) && out_.append(row) && out_.append("\n");
+                }
+                if (!ok) return out_of_memory();
+            }
+        }
+        if (pass == 0 && added != 0 && look_.output_limit != 0 && rows.size() + added > look_.output_limit) {
+            char num[20];
+            char wide[20];
+            return error({"paragraph ", decimal(paragraph_number_, num), " is larger than the limit of ",
+                          decimal(look_.output_limit, wide), " bytes of rows (--limit=BYTES, 0 for none)"});
+        }
+    }
+    if (format_ == output_format::svg && look_.output_limit != 0 && svg_rows_.size() > look_.output_limit) {
+        // The picture holds every row until the end: the limit bounds them all.
+        char wide[20];
+        return error({"the rows of the picture are larger than the limit of ", decimal(look_.output_limit, wide),
+                      " bytes (--limit=BYTES, 0 for none)"});
+    }
+}
+
+void engine::finish() noexcept {
+    if (finished_) return;
+    if (status_ == 0) {
+        const bool operands = operand_count_ > 0 && !reads_standard_input();
+        // Text given as arguments is one line even when empty, as `echo TEXT |` gives it.
+        if (line_.size() != 0 || (operands && lines_ended_ == 0)) end_line(line_.view());
+        line_.clear_and_shrink(0);
+        if (para_open_) {
+            paragraph(para_.view());
+            para_open_ = false;
+        }
+    }
+    if (status_ == 0 && !direct_.empty() && format_ == output_format::svg) direct_ = {};
+    if (status_ == 0 && format_ == output_format::svg) {
+        const picture p{ink_, background_};
+        const std::uint64_t n = svg_size(svg_rows_.view(), p);
+        char* at = n <= static_cast<std::size_t>(-1) ? out_.extend(static_cast<std::size_t>(n)) : nullptr;
+        if (at == nullptr) out_of_memory();
+        else write_svg(svg_rows_.view(), p, at);
+    }
+    if (comment_opened_ && status_ == 0 && !out_.append(comment_close(comment_))) out_of_memory();
+    finished_ = true;
+}
+
+}  // namespace longhand::command
