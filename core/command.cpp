@@ -21,7 +21,7 @@ constexpr std::string_view help =
     "  -p, --paragraphs        join lines into paragraphs; blank lines part them\n"
     "  -i, --letter-spacing=N  extra columns between letters (default 1)\n"
     "  -t, --tail=N            columns of stroke after each word (default 1)\n"
-    "      --program           draw bytes exactly as longhand does\n"
+    "      --program           draw bytes as longhand does, naming none\n"
     "      --comment=STYLE     rows as a comment: #, //, --, ;, /* or <!--\n"
     "      --format=FORMAT     text (the default) or svg\n"
     "      --ink=COLOUR        the SVG's letters (default #1f1d1a)\n"
@@ -80,6 +80,7 @@ std::string_view help_text() noexcept { return help; }
 std::string_view version_text() noexcept { return version; }
 
 bool bytes::append(std::string_view s) noexcept {
+    if (s.empty()) return true;
     char* at = extend(s.size());
     if (at == nullptr) return false;
     if (!s.empty()) std::memcpy(at, s.data(), s.size());
@@ -87,6 +88,7 @@ bool bytes::append(std::string_view s) noexcept {
 }
 
 bool bytes::append(char c, std::size_t count) noexcept {
+    if (count == 0) return true;
     char* at = extend(count);
     if (at == nullptr) return false;
     if (count != 0) std::memset(at, c, count);
@@ -296,8 +298,8 @@ std::size_t engine::feed(std::string_view input) noexcept {
     while (!input.empty() && status_ == 0 && direct_.empty() && out_.size() < out_high_water) {
         const void* nl = std::memchr(input.data(), '\n', input.size());
         const std::size_t n = nl == nullptr ? input.size() : static_cast<std::size_t>(static_cast<const char*>(nl) - input.data());
-        char* at = line_.extend(n);
-        if (at == nullptr) {
+        char* at = n == 0 ? nullptr : line_.extend(n);
+        if (n != 0 && at == nullptr) {
             out_of_memory();
             break;
         }
@@ -395,8 +397,12 @@ void engine::paragraph(std::string_view text) noexcept {
         case render_status::invalid_settings:  // the option checks admit none
         case render_status::out_of_memory: return out_of_memory();
     }
-    if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
-    else if (!rows_.missing().empty()) any_missing_ = true;
+    // --program draws as longhand does, where a byte without a glyph leaves
+    // no trace; and its 7-bit reading would name characters never typed.
+    if (look_.repertoire == repertoire::full) {
+        if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
+        else if (!rows_.missing().empty()) any_missing_ = true;
+    }
     emit(rows_.text());
 }
 

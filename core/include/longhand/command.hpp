@@ -80,7 +80,7 @@ public:
     // False when memory ran out; what was held stays.
     [[nodiscard]] bool append(std::string_view s) noexcept;
     [[nodiscard]] bool append(char c, std::size_t count) noexcept;
-    // Room for n more bytes, returned for the caller to fill; null when out of memory.
+    // Room for n (above 0) more bytes, for the caller to fill; null when out of memory.
     [[nodiscard]] char* extend(std::size_t n) noexcept;
     void clear() noexcept { size_ = 0; }
     // Clears and gives the memory back when it grew past `keep` bytes.
