@@ -142,6 +142,10 @@ class _Option(argparse.Action):
         self.long_name = long_name
 
     def __call__(self, parser, namespace, values, option_string=None):
+        if self.nargs != 0 and not isinstance(values, str):
+            # argparse drops a value that is exactly "--" (--comment=--),
+            # taking it for the end of the options.
+            values = "--"
         value = b"" if self.nargs == 0 else os.fsencode(values)
         if not parser.engine.set_option(self.long_name.encode(), value):
             raise _Stop
