@@ -65,6 +65,9 @@ goal_hello=3          # µs per render("Hello, world") in Python
 goal_python=1.3       # the Python package over the native core, per byte
 goal_wheel=100        # KB, the wheel
 goal_frame=16.7       # ms, keystroke to painted output: one 60 Hz frame
+goal_text_w0=1.2      # longhand-text -w 0 over longhand, on the corpus
+goal_text_w80=1.5     # longhand-text -w 80 over longhand, on the corpus
+goal_text_start=1.3   # longhand-text Hello over /bin/true
 
 configure bench "$b"
 quiet cmake --build --preset bench
@@ -126,6 +129,24 @@ echo "| longhand Hello, C++ runtime linked in (plain build) | $(ms "$st_s") ms |
 r=$(ratio "$sh_s" "$tr_s")
 echo "| longhand Hello, shared C++ runtime (as in the packages) | $(ms "$sh_s") ms | | $(mib "$sh_kib") MiB | $r x /bin/true | at most $goal_start x /bin/true | $(met "$r" "$goal_start") |"
 echo "| /bin/true | $(ms "$tr_s") ms | | $(mib "$tr_kib") MiB | 1.00 | | |"
+
+# 1b. longhand-text, the command on the library's engine, on the same bytes.
+echo
+echo "longhand-text on the corpus (standard output to /dev/null) and its start-up; median of $runs runs:"
+echo
+echo "| run | median time | throughput | peak memory | ratio | goal | |"
+echo "|---|---|---|---|---|---|---|"
+set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand"); lh_s=$1; lh_kib=$2
+set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand-text" -w 0); t0_s=$1; t0_kib=$2
+set -- $(measure "$runs" "$corpus" /dev/null "$b/longhand-text" -w 80); t80_s=$1; t80_kib=$2
+set -- $(measure 300 /dev/null /dev/null "$b/longhand-text" Hello); ts_s=$1; ts_kib=$2
+echo "| longhand < corpus | ${lh_s} s | $(mb_per_s "$lh_s") MB/s | $(mib "$lh_kib") MiB | 1.00 | | |"
+r=$(ratio "$t0_s" "$lh_s")
+echo "| longhand-text -w 0 < corpus | ${t0_s} s | $(mb_per_s "$t0_s") MB/s | $(mib "$t0_kib") MiB | $r x longhand | at most $goal_text_w0 x | $(met "$r" "$goal_text_w0") |"
+r=$(ratio "$t80_s" "$lh_s")
+echo "| longhand-text -w 80 < corpus | ${t80_s} s | $(mb_per_s "$t80_s") MB/s | $(mib "$t80_kib") MiB | $r x longhand | at most $goal_text_w80 x | $(met "$r" "$goal_text_w80") |"
+r=$(ratio "$ts_s" "$tr_s")
+echo "| longhand-text Hello (C++ runtime linked in) | $(ms "$ts_s") ms | | $(mib "$ts_kib") MiB | $r x /bin/true | at most $goal_text_start x /bin/true | $(met "$r" "$goal_text_start") |"
 
 # 2. The core alone on 254-byte lines, median of RUNS repetitions.
 echo

@@ -19,6 +19,27 @@ if(LONGHAND_PROGRAM)
   else()
     install(FILES ${PROJECT_BINARY_DIR}/longhand.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
   endif()
+  # longhand-text beside it, with its manual page and the completions where
+  # bash-completion, zsh (Debian's vendor directory) and fish look for them.
+  configure_file(man/longhand-text.1.in ${PROJECT_BINARY_DIR}/longhand-text.1 @ONLY)
+  install(TARGETS longhand-text RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  if(LONGHAND_GZIP)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/longhand-text.1.gz
+      COMMAND ${LONGHAND_GZIP} -9nkf longhand-text.1
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      DEPENDS ${PROJECT_BINARY_DIR}/longhand-text.1
+      COMMENT "Compressing the manual page of longhand-text" VERBATIM)
+    add_custom_target(longhand_text_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/longhand-text.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/longhand-text.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  else()
+    install(FILES ${PROJECT_BINARY_DIR}/longhand-text.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  endif()
+  install(FILES completions/longhand-text.bash RENAME longhand-text
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT runtime)
+  install(FILES completions/_longhand-text
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions COMPONENT runtime)
+  install(FILES completions/longhand-text.fish
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d COMPONENT runtime)
   install(FILES README.md doc/specimen.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
   # The licence in the machine-readable form of a Debian copyright file.
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)

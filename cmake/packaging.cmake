@@ -42,7 +42,11 @@ with ASCII characters. Neighbouring letters are joined by strokes of '_',
 and small letters take a raised form after a stroke that ends high.
 
 One byte of output is one column and trailing spaces are kept, so the rows
-can be pasted wherever plain text goes: terminals, mail, source comments.")
+can be pasted wherever plain text goes: terminals, mail, source comments.
+
+longhand-text draws UTF-8 text with the full repertoire (accents, digits,
+typographic marks), wrapped to the terminal's width, aligned, as a source
+comment or as an SVG picture, with help, version and shell completions.")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "C++ library drawing text in joined-up ASCII script (development files)
 The renderer of the longhand program as a static C++20 library: text and
 settings in, six rows of joined-up script drawn with ASCII characters out,

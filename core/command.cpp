@@ -111,6 +111,12 @@ char* bytes::extend(std::size_t n) noexcept {
     return at;
 }
 
+void bytes::erase_front(std::size_t n) noexcept {
+    if (n == 0) return;
+    std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ -= n;
+}
+
 void bytes::clear_and_shrink(std::size_t keep) noexcept {
     size_ = 0;
     if (capacity_ > keep) {
@@ -205,7 +211,8 @@ bool engine::set_option(std::string_view name, std::string_view value) noexcept 
             into[0] = '\0';
             return true;
         }
-        if (!valid_colour(value)) {
+        // Ink of "none" would be a picture of nothing.
+        if (!valid_colour(value) || value == "none") {
             usage_error({"invalid colour '", value, "' for --", what,
                         none_allowed ? ": expected #rgb, #rrggbb, a colour name or none"
                                      : ": expected #rgb, #rrggbb or a colour name"});
@@ -312,13 +319,111 @@ std::size_t engine::feed(std::string_view input) noexcept {
         }
         consumed += n;
         input.remove_prefix(n);
-        if (nl == nullptr) break;
+        if (nl == nullptr) {
+            if (look_.width > 0 && !paragraphs_ && line_.size() >= cut_at_) cut_long_line();
+            break;
+        }
         consumed += 1;
         input.remove_prefix(1);
         end_line(line_.view());
         line_.clear_and_shrink(out_high_water);
+        cut_at_ = long_line;
     }
     return consumed;
+}
+
+namespace {
+
+// The widest of the six rows of the block that ends `rows`.
+std::size_t widest_row(std::string_view rows) noexcept {
+    std::size_t widest = 0;
+    while (!rows.empty()) {
+        const std::size_t nl = rows.find('\n');
+        if (nl > widest) widest = nl;
+        rows.remove_prefix(nl + 1);
+    }
+    return widest;
+}
+
+// The bytes of the last block of `rows`, which holds six rows a block.
+std::size_t last_block_size(std::string_view rows) noexcept {
+    std::size_t lines = 0;
+    for (const char c : rows) lines += c == '\n';
+    std::size_t before = lines < row_count ? 0 : lines - row_count;  // lines ahead of the last block
+    std::size_t at = 0;
+    while (before > 0) {
+        at = rows.find('\n', at) + 1;
+        --before;
+    }
+    return rows.size() - at;
+}
+
+}  // namespace
+
+// Greedy wrapping lays out each block from the words after the last one, so
+// the blocks of a prefix of the line that ends before a space are the line's
+// own blocks, but for the last, which later words may join. That last block's
+// text is the longest run of whole words at the prefix's end that draws
+// exactly its rows; when none does (a word broken across blocks, a break that
+// is not a space), nothing is cut and the line waits for more.
+void engine::cut_long_line() noexcept {
+    cut_at_ = line_.size() + long_line;  // the next try, whatever this one finds
+    const std::string_view line = line_.view();
+    std::size_t end = line.rfind(' ');
+    while (end != std::string_view::npos && end > 0 && line[end - 1] == ' ') --end;
+    if (end == std::string_view::npos || end == 0) return;
+    const std::string_view prefix = line.substr(0, end);
+    if (render_text(prefix, look_, layout::message, rows_) != render_status::ok) return;
+    const std::string_view all = rows_.text();
+    const std::size_t last = last_block_size(all);
+    if (last == all.size()) return;  // one block: nothing is final yet
+    const std::string_view last_rows = all.substr(all.size() - last);
+    const std::size_t last_width = widest_row(last_rows);
+    // Word starts from the end backwards: starts_[i] begins the suffix of i + 1 words.
+    starts_.clear();
+    for (std::size_t q = prefix.size() - 1; q > 0; --q) {
+        if (prefix[q - 1] == ' ' && prefix[q] != ' ') {
+            char* at = starts_.extend(sizeof q);
+            if (at == nullptr) return out_of_memory();
+            std::memcpy(at, &q, sizeof q);
+        }
+    }
+    const std::size_t count = starts_.size() / sizeof(std::size_t);
+    const auto start = [&](std::size_t i) {
+        std::size_t q;
+        std::memcpy(&q, starts_.view().data() + i * sizeof q, sizeof q);
+        return q;
+    };
+    settings unwrapped = look_;
+    unwrapped.width = 0;
+    const auto fits = [&](std::size_t i) {
+        return render_text(prefix.substr(start(i)), unwrapped, layout::message, probe_) == render_status::ok &&
+               widest_row(probe_.text()) <= last_width;
+    };
+    // The most words that still fit the last block's width; a suffix grows
+    // no narrower with every word before it.
+    if (count == 0 || !fits(0)) return;
+    std::size_t lo = 0;
+    std::size_t hi = count;  // fits(lo), and hi is past the last that may
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid;
+    }
+    const std::size_t keep_from = start(lo);
+    if (render_text(prefix.substr(keep_from), unwrapped, layout::message, probe_) != render_status::ok ||
+        probe_.text() != last_rows) {
+        return;
+    }
+    if (look_.repertoire == repertoire::full) {
+        if (missing_ != missing_mode::ignore) warn_missing(rows_.missing());
+        else if (!rows_.missing().empty()) any_missing_ = true;
+    }
+    ++paragraph_number_;  // the line being drawn, for emit's messages
+    emit(all.substr(0, all.size() - last));
+    --paragraph_number_;
+    line_.erase_front(keep_from);
+    cut_at_ = line_.size() + long_line;
 }
 
 void engine::end_line(std::string_view line) noexcept {

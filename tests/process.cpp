@@ -14,6 +14,7 @@
 namespace longhand::test {
 
 const char* longhand_path() { return LONGHAND_PATH; }
+const char* longhand_text_path() { return LONGHAND_TEXT_PATH; }
 
 namespace {
 
@@ -38,7 +39,7 @@ void check(bool ok, const char* what) {
         setrlimit(RLIMIT_AS, &lim);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(longhand_path()));
+    argv.push_back(const_cast<char*>(opt.program != nullptr ? opt.program : longhand_path()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());

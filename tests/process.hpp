@@ -25,6 +25,7 @@ struct run_options {
     bool keep_output = true;       // false: only count bytes and newlines of stdout
     bool ignore_sigpipe = false;   // the child starts with SIGPIPE ignored
     rlim_t address_space = 0;      // RLIMIT_AS of the child, 0 for none
+    const char* program = nullptr; // the program to run; longhand when null
 };
 
 struct run_result {
@@ -38,6 +39,7 @@ struct run_result {
 
 // Path of the program under test, set by the build.
 const char* longhand_path();
+const char* longhand_text_path();
 
 run_result run_longhand(const std::vector<std::string>& args, const run_options& opt = {});
 

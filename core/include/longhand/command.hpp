@@ -13,16 +13,19 @@
 //   if (e.wants_help()) -> write help_text() to stdout, exit 0 (wants_version: version_text())
 //   for each operand: e.add_operand(arg);
 //   e.start(terminal_columns, columns_env);  // 0 / "" when unknown or unset
+//   if (e.stopped()) -> write e.err(), exit e.exit_status()   (options that clash)
 //   if (e.reads_standard_input())
 //       while read chunk: while (!chunk.empty() && !e.stopped()) {
 //           chunk.remove_prefix(e.feed(chunk)); write e.out() to stdout, e.err() to stderr; e.take(); }
 //   else the same loop over e.operand_text();
 //   e.finish(); write e.out(), e.err(); e.take(); exit e.exit_status()
+//   // A read or write error: e.fail("write error", strerror(errno)), write e.err(), exit 1.
 //
 // out() and err() are the bytes for standard output and standard error
 // since the last take(); they stay small (feed returns once out() passes
 // out_high_water), so that memory stays flat over a long input: one
-// paragraph's rows at most, and --limit bounds those. With --format=svg the
+// paragraph's rows at most, and --limit bounds those; with a width, a line
+// longer than long_line goes out block by block. With --format=svg the
 // picture is written by finish(), so all rows are held until then. After a
 // failure stopped() is true, feed consumes nothing, and exit_status() is 1
 // (or 2 for a usage error). Nothing here throws, allocates more than it
@@ -47,6 +50,10 @@ inline constexpr std::uint64_t default_limit = std::uint64_t{64} << 20;
 inline constexpr std::int32_t default_width = 80;
 // feed() returns once this much output is waiting.
 inline constexpr std::size_t out_high_water = 64 * 1024;
+// With a width, a line longer than this is drawn block by block as it
+// arrives: the blocks that later text can no longer change go out, and only
+// the text of the last one is kept.
+inline constexpr std::size_t long_line = 64 * 1024;
 
 // The options, for building a parser: long name, short letter ('\0' for
 // none), and whether it takes a value.
@@ -83,6 +90,8 @@ public:
     // Room for n (above 0) more bytes, for the caller to fill; null when out of memory.
     [[nodiscard]] char* extend(std::size_t n) noexcept;
     void clear() noexcept { size_ = 0; }
+    // Drops the first n bytes (n at most size()).
+    void erase_front(std::size_t n) noexcept;
     // Clears and gives the memory back when it grew past `keep` bytes.
     void clear_and_shrink(std::size_t keep) noexcept;
 
@@ -152,6 +161,7 @@ private:
     void emit(std::string_view rows) noexcept;
     void warn_missing(std::u32string_view missing) noexcept;
     std::int32_t narrowest(std::string_view text) noexcept;
+    void cut_long_line() noexcept;
 
     settings look_{1, 1, repertoire::full, 0, default_limit};
     bool width_given_ = false;
@@ -177,6 +187,9 @@ private:
     std::string_view direct_;  // out() when it is rows_ as they are, not copied
     bytes scratch_;
     std::uint64_t lines_ended_ = 0;
+    std::size_t cut_at_ = long_line;  // the next size of line_ to try cut_long_line at
+    lettering probe_;
+    bytes starts_;  // cut_long_line's word starts, as std::size_t
     bytes err_;
     bytes svg_rows_;
     bool comment_opened_ = false;
