@@ -2,6 +2,8 @@
 script, against the shared table of invocations and the native command."""
 
 import fcntl
+import re
+import shlex
 import os
 import pathlib
 import pty
@@ -139,3 +141,12 @@ def test_a_closed_pipe_ends_the_command_as_the_native_ones(native, command, tmp_
         return process.wait(), err
 
     assert ended_by_closed_pipe([*COMMANDS[command], "-w", "80"]) == ended_by_closed_pipe([native, "-w", "80"])
+
+
+def test_the_readme_example_of_the_command(native):
+    readme = (ROOT / "python" / "README.md").read_text()
+    line, shown = re.search(r"```sh\n\$ (longhand-text [^\n]*)\n(.*?)```", readme, re.DOTALL).groups()
+    args = shlex.split(line)[1:]
+    assert subprocess.run([native, *args], capture_output=True, check=True).stdout.decode() == shown
+    for command in COMMANDS.values():
+        assert subprocess.run([*command, *args], capture_output=True, check=True).stdout.decode() == shown
