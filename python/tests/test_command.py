@@ -150,3 +150,31 @@ def test_the_readme_example_of_the_command(native):
     assert subprocess.run([native, *args], capture_output=True, check=True).stdout.decode() == shown
     for command in COMMANDS.values():
         assert subprocess.run([*command, *args], capture_output=True, check=True).stdout.decode() == shown
+
+
+def peak_kib(argv, word, repeat, count):
+    """Runs argv with `count` chunks of `repeat` copies of `word` on standard
+    input, output thrown away; gives its exit status and its peak resident
+    memory."""
+    code = (
+        "import resource, subprocess, sys\n"
+        "p = subprocess.Popen(sys.argv[4:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
+        "chunk = bytes.fromhex(sys.argv[1]) * int(sys.argv[2])\n"
+        "for _ in range(int(sys.argv[3])):\n"
+        "    p.stdin.write(chunk)\n"
+        "p.stdin.close()\n"
+        "print(p.wait(), resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", code, word.hex(), str(repeat), str(count), *argv], capture_output=True,
+                          text=True, check=True, timeout=600)
+    status, peak = done.stdout.split()
+    return int(status), int(peak)
+
+
+def test_a_100_mb_line_in_flat_memory():
+    # One line of 100 MiB with a width: drawn block by block as it streams.
+    command = COMMANDS["python -m longhand"]
+    small = peak_kib([*command, "-w", "80"], b"word ", 1, 1)
+    big = peak_kib([*command, "-w", "80"], b"word ", 13108, 1600)
+    assert small[0] == 0 and big[0] == 0
+    assert big[1] - small[1] < 32 * 1024, f"{small[1]} KiB for one word, {big[1]} KiB for 100 MiB"
