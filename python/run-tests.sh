@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Python package's sdist and, from the unpacked sdist, its wheel;
 # installs the wheel into a temporary virtual environment and runs the tests
-# there against the native program (build-ci/longhand, or LONGHAND_BIN).
+# there against the native programs (build-ci/longhand, or LONGHAND_BIN, and
+# longhand-text and tests/lettering beside it).
 # Then installs the source tree with pip, as the README shows, and checks it.
 #
 # Needs Debian's python3-dev, python3-setuptools, python3-build, python3-pytest,

@@ -67,6 +67,11 @@ COMMAND_LINES = [
     ["--program", "\u00e91"], ["-p"], ["-pw40"], ["-t"], ["-ti"], ["--tail=5", "-i3", "ab cd"],
     ["-w", "0", "long text " * 30], ["-c", "-w", "0", "x"], ["-r", "-l", "-w", "50", "a"],
     ["Jos\u00e9 M\u00fcller, Stra\u00dfe 101, 10:30"], ["tab\tgap"], ["\udcff"],
+    # Two usage errors: the first from the left is the one reported.
+    ["--frob", "-w", "abc", "x"], ["-w", "abc", "--frob", "x"], ["-w", "abc", "--l", "x"], ["--l", "-w", "abc"],
+    ["-Z", "-w", "abc"], ["-w", "abc", "-Z"], ["--left=1", "-w", "abc"], ["-w", "abc", "--left=1"],
+    ["a", "-Z"], ["--comment=bad", "--frob"], ["-w", "abc", "--help"], ["--version", "--frob"], ["-cZw", "abc"],
+    ["--frob=3", "-w"], ["--frob", "--", "-w"], ["--", "--frob"], ["-h", "-Z"], ["-5", "-w", "x"],
 ]
 STDIN = b"line one\nline two\n\npara \xff two\twith a tab\n" + b"word " * 40 + b"\n\xe2\x80"
 

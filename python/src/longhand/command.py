@@ -25,35 +25,37 @@ class _Stop(Exception):
     """The engine has a usage error to report."""
 
 
-def _value_options():
-    """The spellings of the options that take a value: '-w' and '--width'."""
-    short = {"-" + letter for name, letter, takes_value in COMMAND_OPTIONS if letter and takes_value}
-    long = ["--" + name for name, _, takes_value in COMMAND_OPTIONS]
-    takes = {"--" + name: takes_value for name, _, takes_value in COMMAND_OPTIONS}
-    return short, long, takes
+def _option_names():
+    """The short letters and the long names, each with whether it takes a value."""
+    letters = {letter: takes_value for _, letter, takes_value in COMMAND_OPTIONS if letter}
+    names = {"--" + name: takes_value for name, _, takes_value in COMMAND_OPTIONS}
+    return letters, names
 
 
-def _long_match(token, long, takes):
-    """The long option an option word names, as getopt_long finds it: the
-    exact name, or the only one it is a prefix of. None when unknown or
-    ambiguous."""
-    typed = token.split("=", 1)[0]
-    if typed in takes:
+def _long_match(word, names):
+    """The long option a word names, as getopt_long finds it: the exact name,
+    or the only one it begins. None when unknown or ambiguous."""
+    typed = word.split("=", 1)[0]
+    if typed in names:
         return typed
-    found = [name for name in long if name.startswith(typed)]
+    found = [name for name in names if name.startswith(typed)]
     return found[0] if len(found) == 1 else None
 
 
-def _join_values(args):
-    """The arguments with each option's value in the same word as the option.
+def _getopt_words(args):
+    """The arguments as argparse should see them, and the first option that
+    does not exist: (its index among them, as typed), or None.
 
     getopt_long takes the word after an option that needs a value as that
     value, whatever it starts with (`-w -3`, `--comment --`); argparse would
     take such a word for another option. Joined as `-w-3` or `--comment=--`,
-    argparse reads them as getopt_long does.
+    argparse reads them as getopt_long does. And getopt_long stops at the
+    first unknown or ambiguous option, where argparse would go on to the
+    options after it: the caller parses only the words before it.
     """
-    short, long, takes = _value_options()
+    letters, names = _option_names()
     out = []
+    unknown = None
     i = 0
     while i < len(args):
         word = args[i]
@@ -61,26 +63,27 @@ def _join_values(args):
         if word == "--":
             out.extend(args[i - 1:])
             break
-        needs_next = False
-        if word.startswith("--") and "=" not in word:
-            name = _long_match(word, long, takes)
-            needs_next = name is not None and takes[name]
-            if needs_next and i < len(args):
+        if word.startswith("--"):
+            name = _long_match(word, names)
+            if name is None:
+                unknown = unknown or (len(out), _typed(word))
+            elif names[name] and "=" not in word and i < len(args):
                 out.append(word + "=" + args[i])
                 i += 1
                 continue
-        elif word.startswith("-") and not word.startswith("--") and len(word) > 1:
-            # A cluster such as -cw: the value follows its last letter.
+        elif word.startswith("-") and len(word) > 1:
+            # A cluster such as -cw: a value follows the letter that takes it.
             for k in range(1, len(word)):
-                if "-" + word[k] in short:
-                    needs_next = k == len(word) - 1
+                if word[k] not in letters:
+                    unknown = unknown or (len(out), os.fsencode("-" + word[k]))
                     break
-            if needs_next and i < len(args):
-                out.append(word + args[i])
-                i += 1
-                continue
+                if letters[word[k]]:
+                    if k == len(word) - 1 and i < len(args):
+                        word += args[i]
+                        i += 1
+                    break
         out.append(word)
-    return out
+    return out, unknown
 
 
 def _typed(word):
@@ -153,7 +156,9 @@ class _Option(argparse.Action):
 
 def _parse(engine, argv):
     """Reads the command line into the engine; False on a usage error."""
-    args = _join_values(argv)
+    args, first_unknown = _getopt_words(argv)
+    if first_unknown is not None:
+        args = args[:first_unknown[0]]
     # After "--" every word is a TEXT; argparse's intermixed parsing would
     # still read the words after it as options.
     after = []
@@ -179,6 +184,9 @@ def _parse(engine, argv):
         parser.report(error.message, error.argument_name)
         return False
     except _Stop:
+        return False
+    if first_unknown is not None:
+        engine.unknown_option(first_unknown[1])
         return False
     for text in namespace.text + after:
         engine.add_operand(os.fsencode(text))
