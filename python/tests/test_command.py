@@ -77,11 +77,14 @@ STDIN = b"line one\nline two\n\npara \xff two\twith a tab\n" + b"word " * 40 + b
 
 
 @pytest.mark.parametrize("args", COMMAND_LINES, ids=[" ".join(a)[:40] for a in COMMAND_LINES])
-@pytest.mark.parametrize("columns", [None, "50"])
-def test_the_same_as_the_native_command(native, args, columns):
-    env = {k: v for k, v in os.environ.items() if k != "COLUMNS"}
+@pytest.mark.parametrize("columns, posix", [(None, False), ("50", False), (None, True)],
+                         ids=["", "COLUMNS=50", "POSIXLY_CORRECT"])
+def test_the_same_as_the_native_command(native, args, columns, posix):
+    env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "POSIXLY_CORRECT")}
     if columns:
         env["COLUMNS"] = columns
+    if posix:
+        env["POSIXLY_CORRECT"] = "1"
     argv = [os.fsencode(a) for a in args]
     want = subprocess.run([native, *argv], input=STDIN, capture_output=True, env=env)
     for command in COMMANDS.values():

@@ -54,6 +54,9 @@ def _getopt_words(args):
     options after it: the caller parses only the words before it.
     """
     letters, names = _option_names()
+    # With POSIXLY_CORRECT set, getopt_long takes every word from the first
+    # TEXT on as a TEXT.
+    in_order = "POSIXLY_CORRECT" in os.environ
     out = []
     unknown = None
     i = 0
@@ -62,6 +65,9 @@ def _getopt_words(args):
         i += 1
         if word == "--":
             out.extend(args[i - 1:])
+            break
+        if in_order and (word == "-" or not word.startswith("-")):
+            out.extend(["--", *args[i - 1:]])
             break
         if word.startswith("--"):
             name = _long_match(word, names)
