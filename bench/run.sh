@@ -225,10 +225,10 @@ if ! "$python" -c 'import build, setuptools, venv, sysconfig, os; assert os.path
   echo "The Python package: not run (needs $python with python3-dev, python3-build, python3-setuptools and python3-venv)"
 elif ! { quiet "$python" -m build --no-isolation --outdir "$work/dist" python &&
   quiet "$python" -m venv "$work/venv" &&
-  quiet "$work/venv/bin/python" -m pip install -q --no-index --no-deps "$work"/dist/longhand-*.whl; }; then
+  quiet "$work/venv/bin/python" -m pip install -q --no-index --no-deps "$work"/dist/longhand*.whl; }; then
   echo "The Python package: not run: its wheel did not build or install (the output above says why)"
 else
-  wheel=$(ls "$work"/dist/longhand-*.whl)
+  wheel=$(ls "$work"/dist/longhand*.whl)
   (cd "$work" && "$work/venv/bin/python" "$root/python/bench/bench.py") > "$work/python"
   echo "The Python package ($("$work/venv/bin/python" -c 'import platform; print(platform.python_version())'), python/bench/bench.py); the 10 KB text with the full repertoire, best of 5 turns each:"
   echo

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds the Python package's sdist and, from the unpacked sdist, its wheel;
 # installs the wheel into a temporary virtual environment and runs the tests
-# there against the native program (build-ci/longhand, or LONGHAND_BIN).
+# there against the native programs (build-ci/longhand, or LONGHAND_BIN, and
+# longhand-text and tests/lettering beside it).
 # Then installs the source tree with pip, as the README shows, and checks it.
 #
-# Needs Debian's python3-dev, python3-setuptools, python3-build, python3-pytest
-# and python3-venv; works offline. Usage: python/run-tests.sh [pytest args]
+# Needs Debian's python3-dev, python3-setuptools, python3-build, python3-pytest,
+# python3-mypy and python3-venv; works offline. Usage: python/run-tests.sh [pytest args]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -26,12 +27,25 @@ trap 'rm -rf "$work"' EXIT INT TERM
   cat "$work/build.log" >&2
   exit 1
 }
-wheel=$(ls "$work"/dist/longhand-*.whl)
-echo "built $(basename "$wheel"), $(wc -c < "$wheel") bytes, and $(basename "$work"/dist/longhand-*.tar.gz)"
+wheel=$(ls "$work"/dist/*.whl)
+echo "built $(basename "$wheel"), $(wc -c < "$wheel") bytes, and $(basename "$work"/dist/*.tar.gz)"
 
 # pytest comes from the system; the package only from the wheel.
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/python" -m pip install -q --no-index --no-deps "$wheel"
+
+# The extension once more with AddressSanitizer, for the tests that run calls
+# re-entering the module in a child process that preloads the runtime.
+(cd "$here" && CFLAGS="-fsanitize=address -fno-omit-frame-pointer" LDFLAGS="-fsanitize=address" \
+  "$python" setup.py -q build_ext --build-lib "$work/asan" --build-temp "$work/asan-build") \
+  > "$work/asan.log" 2>&1 || {
+  cat "$work/asan.log" >&2
+  exit 1
+}
+cp "$here"/src/longhand/*.py "$work/asan/longhand/"
+LONGHAND_ASAN_LIB=$work/asan
+LONGHAND_ASAN_RUNTIME=$(${CC:-gcc} -print-file-name=libasan.so)
+export LONGHAND_ASAN_LIB LONGHAND_ASAN_RUNTIME
 
 status=0
 (cd "$work" && LONGHAND_WHEEL="$wheel" "$work/venv/bin/python" -m pytest -p no:cacheprovider --rootdir "$here" "$here/tests" "$@") ||

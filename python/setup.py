@@ -84,9 +84,8 @@ extension = Extension(
     # debug information and with only the module's entry point exported, the
     # extension stays small.
     extra_compile_args=["-std=c++20", "-fno-exceptions", "-fno-rtti", "-O3", "-g0", "-fvisibility=hidden"],
-    # Linking the little of the C++ runtime that the core uses (operator new
-    # and thread-local destructors) keeps libstdc++ off the list of what the
-    # extension needs at run time.
+    # Stripped of its symbol table. It still needs libstdc++ at run time, for
+    # operator new and thread-local destructors.
     extra_link_args=["-s"],
     language="c++",
     py_limited_api=True,

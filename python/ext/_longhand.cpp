@@ -9,9 +9,13 @@
 #endif
 #include <Python.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <new>
 #include <string_view>
 
+#include <longhand/command.hpp>
 #include <longhand/render.hpp>
 
 #ifndef LONGHAND_PACKAGE_VERSION
@@ -288,7 +292,9 @@ PyObject* render_with(PyObject* args, PyObject* kwargs, longhand::layout l, cons
     PyObject* result = nullptr;
     if (status == longhand::render_status::ok) {
         const std::string_view out = rows.text();
-        // The rows are ASCII, so Latin-1 is the cheapest exact decoding.
+        // The rows are ASCII, so Latin-1 is the cheapest exact decoding. A str
+        // is not tracked by the collector: making it runs no finalizer that
+        // could render into the rows while they are read.
         result = PyUnicode_DecodeLatin1(out.data(), static_cast<Py_ssize_t>(out.size()), nullptr);
     } else {
         raise_status(status, s);
@@ -323,23 +329,292 @@ PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
     s.tail_length = 0;
     longhand::lettering& rows = thread_lettering();
     const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::input);
-    PyObject* result = nullptr;
-    if (status == longhand::render_status::ok) {
-        const std::u32string_view missing = rows.missing();
-        result = PyList_New(static_cast<Py_ssize_t>(missing.size()));
-        for (std::size_t i = 0; result != nullptr && i < missing.size(); ++i) {
-            PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(missing[i]));
-            if (c == nullptr) {
-                Py_CLEAR(result);
-            } else {
-                PyList_SetItem(result, static_cast<Py_ssize_t>(i), c);  // steals c
-            }
-        }
-    } else {
-        raise_status(status, s);
+    if (status != longhand::render_status::ok) {
+        forget_if_large(rows, status);
+        return raise_status(status, s);
     }
+    // The code points are copied out before the first Python object is made:
+    // making a list can run the collector, and a finalizer may render into
+    // this thread's lettering again or let it go.
+    const std::u32string_view missing = rows.missing();
+    const std::size_t count = missing.size();
+    auto* copy = static_cast<char32_t*>(PyMem_Malloc(count == 0 ? 1 : count * sizeof(char32_t)));
+    if (copy == nullptr) {
+        forget_if_large(rows, status);
+        return PyErr_NoMemory();
+    }
+    std::copy(missing.begin(), missing.end(), copy);
     forget_if_large(rows, status);
+    PyObject* result = PyList_New(static_cast<Py_ssize_t>(count));
+    for (std::size_t i = 0; result != nullptr && i < count; ++i) {
+        PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(copy[i]));
+        if (c == nullptr) {
+            Py_CLEAR(result);
+        } else {
+            PyList_SetItem(result, static_cast<Py_ssize_t>(i), c);  // steals c
+        }
+    }
+    PyMem_Free(copy);
     return result;
+}
+
+// ---- the longhand-text command ---------------------------------------------
+//
+// An Engine holds the core's command engine; the front end in command.py
+// parses the command line and moves bytes, and every rule of the command is
+// the engine's. Every text it takes or gives is bytes, as the command line,
+// the environment and the streams are.
+
+struct engine_object {
+    PyObject_HEAD
+    longhand::command::engine* engine;
+    // Set while the GIL is let go inside a call: another thread's call on the
+    // same Engine meanwhile is refused rather than raced.
+    bool busy;
+};
+
+engine_object* as_engine(PyObject* self) {
+    auto* e = reinterpret_cast<engine_object*>(self);
+    if (e->busy) {
+        PyErr_SetString(PyExc_RuntimeError, "longhand: the Engine is in use by another thread");
+        return nullptr;
+    }
+    return e;
+}
+
+bool get_bytes(PyObject* value, const char* what, std::string_view& out) {
+    if (!PyBytes_Check(value)) {
+        type_error(what, "bytes", value);
+        return false;
+    }
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(value, &data, &size) != 0) return false;
+    out = {data, static_cast<std::size_t>(size)};
+    return true;
+}
+
+PyObject* bytes_of(std::string_view s) {
+    return PyBytes_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size()));
+}
+
+PyObject* engine_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (PyTuple_Size(args) != 0 || (kwargs != nullptr && PyDict_Size(kwargs) != 0)) {
+        PyErr_SetString(PyExc_TypeError, "longhand: Engine() takes no arguments");
+        return nullptr;
+    }
+    auto alloc = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
+    PyObject* self = alloc(type, 0);
+    if (self == nullptr) return nullptr;
+    auto* e = reinterpret_cast<engine_object*>(self);
+    e->busy = false;
+    e->engine = new (std::nothrow) longhand::command::engine();
+    if (e->engine == nullptr) {
+        Py_DECREF(self);
+        return PyErr_NoMemory();
+    }
+    return self;
+}
+
+void engine_dealloc(PyObject* self) {
+    auto* e = reinterpret_cast<engine_object*>(self);
+    delete e->engine;
+    PyTypeObject* type = Py_TYPE(self);
+    auto release = reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free));
+    release(self);
+    Py_DECREF(type);
+}
+
+// The parser's reports: each takes the option as typed.
+template <void (longhand::command::engine::*report)(std::string_view) noexcept>
+PyObject* engine_report(PyObject* self, PyObject* arg) {
+    engine_object* e = as_engine(self);
+    std::string_view s;
+    if (e == nullptr || !get_bytes(arg, "the option", s)) return nullptr;
+    (e->engine->*report)(s);
+    Py_RETURN_NONE;
+}
+
+PyObject* engine_set_option(PyObject* self, PyObject* args) {
+    engine_object* e = as_engine(self);
+    PyObject* name = nullptr;
+    PyObject* value = nullptr;
+    if (e == nullptr || !PyArg_ParseTuple(args, "OO:set_option", &name, &value)) return nullptr;
+    std::string_view n;
+    std::string_view v;
+    if (!get_bytes(name, "the name", n) || !get_bytes(value, "the value", v)) return nullptr;
+    return PyBool_FromLong(e->engine->set_option(n, v));
+}
+
+PyObject* engine_add_operand(PyObject* self, PyObject* arg) {
+    engine_object* e = as_engine(self);
+    std::string_view s;
+    if (e == nullptr || !get_bytes(arg, "the operand", s)) return nullptr;
+    e->engine->add_operand(s);
+    Py_RETURN_NONE;
+}
+
+PyObject* engine_start(PyObject* self, PyObject* args) {
+    engine_object* e = as_engine(self);
+    long long columns = 0;
+    PyObject* env = nullptr;
+    if (e == nullptr || !PyArg_ParseTuple(args, "LO:start", &columns, &env)) return nullptr;
+    std::string_view s;
+    if (!get_bytes(env, "COLUMNS", s)) return nullptr;
+    e->engine->start(columns, s);
+    Py_RETURN_NONE;
+}
+
+// feed(data, offset): the engine reads data[offset:]; returns how many bytes
+// it consumed.
+PyObject* engine_feed(PyObject* self, PyObject* args) {
+    engine_object* e = as_engine(self);
+    PyObject* data = nullptr;
+    Py_ssize_t offset = 0;
+    if (e == nullptr || !PyArg_ParseTuple(args, "On:feed", &data, &offset)) return nullptr;
+    std::string_view s;
+    if (!get_bytes(data, "the input", s)) return nullptr;
+    if (offset < 0 || static_cast<std::size_t>(offset) > s.size()) {
+        PyErr_SetString(PyExc_ValueError, "longhand: offset out of range");
+        return nullptr;
+    }
+    s.remove_prefix(static_cast<std::size_t>(offset));
+    std::size_t used = 0;
+    // `data` is bytes, which cannot change while the GIL is let go.
+    e->busy = true;
+    Py_BEGIN_ALLOW_THREADS
+    used = e->engine->feed(s);
+    Py_END_ALLOW_THREADS
+    e->busy = false;
+    return PyLong_FromSize_t(used);
+}
+
+PyObject* engine_finish(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    if (e == nullptr) return nullptr;
+    e->busy = true;
+    Py_BEGIN_ALLOW_THREADS
+    e->engine->finish();
+    Py_END_ALLOW_THREADS
+    e->busy = false;
+    Py_RETURN_NONE;
+}
+
+// take(): the bytes for standard output and standard error since the last
+// take, as (out, err); the caller writes them.
+PyObject* engine_take(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    if (e == nullptr) return nullptr;
+    PyObject* out = bytes_of(e->engine->out());
+    PyObject* err = out == nullptr ? nullptr : bytes_of(e->engine->err());
+    PyObject* both = err == nullptr ? nullptr : PyTuple_Pack(2, out, err);
+    Py_XDECREF(out);
+    Py_XDECREF(err);
+    if (both != nullptr) e->engine->take();
+    return both;
+}
+
+PyObject* engine_fail(PyObject* self, PyObject* args) {
+    engine_object* e = as_engine(self);
+    PyObject* what = nullptr;
+    PyObject* detail = nullptr;
+    if (e == nullptr || !PyArg_ParseTuple(args, "OO:fail", &what, &detail)) return nullptr;
+    std::string_view w;
+    std::string_view d;
+    if (!get_bytes(what, "what", w) || !get_bytes(detail, "the detail", d)) return nullptr;
+    e->engine->fail(w, d);
+    Py_RETURN_NONE;
+}
+
+template <bool (longhand::command::engine::*query)() const noexcept>
+PyObject* engine_flag(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    if (e == nullptr) return nullptr;
+    return PyBool_FromLong((e->engine->*query)());
+}
+
+PyObject* engine_exit_status(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    return e == nullptr ? nullptr : PyLong_FromLong(e->engine->exit_status());
+}
+
+PyObject* engine_width(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    return e == nullptr ? nullptr : PyLong_FromLong(e->engine->width());
+}
+
+PyObject* engine_operand_text(PyObject* self, PyObject*) {
+    engine_object* e = as_engine(self);
+    return e == nullptr ? nullptr : bytes_of(e->engine->operand_text());
+}
+
+template <typename F>
+PyCFunction as_method(F f) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+
+PyMethodDef engine_methods[] = {
+    {"set_option", as_method(engine_set_option), METH_VARARGS,
+     "set_option(name, value) -> bool: one option by its long name, its value as typed (b'' for a flag)."},
+    {"unknown_option", as_method(engine_report<&longhand::command::engine::unknown_option>), METH_O,
+     "unknown_option(as_typed): an option the parser does not know."},
+    {"missing_value", as_method(engine_report<&longhand::command::engine::missing_value>), METH_O,
+     "missing_value(as_typed): an option given no value."},
+    {"unexpected_value", as_method(engine_report<&longhand::command::engine::unexpected_value>), METH_O,
+     "unexpected_value(as_typed): a flag given '=value'."},
+    {"wants_help", as_method(engine_flag<&longhand::command::engine::wants_help>), METH_NOARGS, nullptr},
+    {"wants_version", as_method(engine_flag<&longhand::command::engine::wants_version>), METH_NOARGS, nullptr},
+    {"add_operand", as_method(engine_add_operand), METH_O, "add_operand(arg): a TEXT argument."},
+    {"reads_standard_input", as_method(engine_flag<&longhand::command::engine::reads_standard_input>),
+     METH_NOARGS, nullptr},
+    {"start", as_method(engine_start), METH_VARARGS,
+     "start(terminal_columns, columns_env): settles the width (0 and b'' when unknown)."},
+    {"width", as_method(engine_width), METH_NOARGS, nullptr},
+    {"feed", as_method(engine_feed), METH_VARARGS,
+     "feed(data, offset) -> int: reads data[offset:], returns the bytes consumed."},
+    {"operand_text", as_method(engine_operand_text), METH_NOARGS, nullptr},
+    {"finish", as_method(engine_finish), METH_NOARGS, "finish(): the end of input."},
+    {"take", as_method(engine_take), METH_NOARGS,
+     "take() -> (out, err): the bytes for standard output and error since the last take."},
+    {"stopped", as_method(engine_flag<&longhand::command::engine::stopped>), METH_NOARGS, nullptr},
+    {"exit_status", as_method(engine_exit_status), METH_NOARGS, nullptr},
+    {"fail", as_method(engine_fail), METH_VARARGS,
+     "fail(what, detail): the front end's own failure, as 'longhand-text: WHAT: DETAIL'."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyType_Slot engine_slots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(engine_new)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(engine_dealloc)},
+    {Py_tp_methods, engine_methods},
+    {Py_tp_doc, const_cast<char*>("The longhand-text command's engine: see longhand.command.")},
+    {0, nullptr},
+};
+
+PyType_Spec engine_spec = {
+    "longhand.Engine",
+    sizeof(engine_object),
+    0,
+    Py_TPFLAGS_DEFAULT,
+    engine_slots,
+};
+
+// The options as (long name, short letter or '', takes a value), in order.
+PyObject* command_options() {
+    const std::size_t count = std::size(longhand::command::option_table);
+    PyObject* table = PyTuple_New(static_cast<Py_ssize_t>(count));
+    for (std::size_t i = 0; table != nullptr && i < count; ++i) {
+        const longhand::command::option_info& o = longhand::command::option_table[i];
+        const Py_ssize_t letters = o.letter == '\0' ? 0 : 1;
+        PyObject* row = Py_BuildValue("(s#s#O)", o.name.data(), static_cast<Py_ssize_t>(o.name.size()), &o.letter,
+                                      letters, o.takes_value ? Py_True : Py_False);
+        if (row == nullptr) {
+            Py_CLEAR(table);
+        } else {
+            PyTuple_SetItem(table, static_cast<Py_ssize_t>(i), row);  // steals row
+        }
+    }
+    return table;
 }
 
 PyMethodDef methods[] = {
@@ -415,7 +690,17 @@ PyMODINIT_FUNC PyInit__longhand() {
         Py_DECREF(value);
         return false;
     };
-    if (!add("OutputLimitError", output_limit_error) || !add("WidthTooSmallError", width_too_small_error) ||
+    PyObject* engine_type = PyType_FromSpec(&engine_spec);
+    PyObject* options = command_options();
+    const std::string_view help = longhand::command::help_text();
+    const std::string_view version = longhand::command::version_text();
+    const bool command_added = add("Engine", engine_type) && add("COMMAND_OPTIONS", options) &&
+                               PyModule_AddObject(m, "COMMAND_HELP", bytes_of(help)) == 0 &&
+                               PyModule_AddObject(m, "COMMAND_VERSION", bytes_of(version)) == 0;
+    Py_XDECREF(engine_type);
+    Py_XDECREF(options);
+    if (!command_added || !add("OutputLimitError", output_limit_error) ||
+        !add("WidthTooSmallError", width_too_small_error) ||
         PyModule_AddIntConstant(m, "MAX_SETTING", longhand::max_setting) != 0 ||
         PyModule_AddIntConstant(m, "MAX_CHUNK", static_cast<long>(longhand::max_chunk)) != 0 ||
         PyModule_AddStringConstant(m, "__version__", LONGHAND_PACKAGE_VERSION) != 0) {

@@ -2,6 +2,14 @@
 
     >>> import longhand
     >>> print(longhand.render("Hello, world"), end="")
+     _    _     _  _                         _
+    ( /   /    // //                        //   /
+     /---/ _  // // ___            ____    // __/
+    /   /_(/_(/_(/_(_) o    (_(_/_(_) / '_(/_(_/_
+                       '
+    <BLANKLINE>
+    >>> longhand.missing_characters("Snow \u2603, 2 \U0001F600")
+    ['\u2603', '\U0001f600']
 
 render() gives what the longhand program prints for a message, render_input()
 what it prints for the same text on its standard input, both as str; and
@@ -17,7 +25,8 @@ The renderer is the program's own C++ core. Each thread renders on its own,
 and other threads run while a long text is being drawn.
 """
 
-from ._longhand import (
+# Absolute, so that `python -m doctest` can load this file on its own.
+from longhand._longhand import (
     MAX_CHUNK,
     MAX_SETTING,
     OutputLimitError,
