@@ -1315,6 +1315,961 @@ constexpr std::array<glyph, full_glyph_count> build_full() {
         " /",
         "",
         "");
+    // Cyrillic and Greek small letters, base then raised, in the order of
+    // script_small; print forms where the handwritten one reads as another letter.
+    // be, base
+    t[script_base + 0] = G(3, 2,
+        "",
+        "  __",
+        " /_",
+        "(_)",
+        "",
+        "");
+    // be, raised
+    t[script_raised + 0] = G(2, 2,
+        "",
+        "  __",
+        "_/_",
+        "(_)",
+        "",
+        "");
+    // ve, base
+    t[script_base + 1] = G(3, 3,
+        "",
+        "  _",
+        " /_)",
+        "/__)",
+        "",
+        "");
+    // ve, raised
+    t[script_raised + 1] = G(2, 3,
+        "",
+        "  _",
+        "_/_)",
+        "/__)",
+        "",
+        "");
+    // ghe, base
+    t[script_base + 2] = G(3, 3,
+        "",
+        "",
+        " __",
+        "|",
+        "",
+        "");
+    // ghe, raised
+    t[script_raised + 2] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " |",
+        "",
+        "");
+    // de, base
+    t[script_base + 3] = G(3, 3,
+        "",
+        "",
+        "  __",
+        " /__|",
+        "'   '",
+        "");
+    // de, raised
+    t[script_raised + 3] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " /__|",
+        "'   '",
+        "");
+    // zhe, base
+    t[script_base + 4] = G(3, 3,
+        "",
+        "",
+        " ",
+        ">|<",
+        "",
+        "");
+    // zhe, raised
+    t[script_raised + 4] = G(2, 3,
+        "",
+        "",
+        "_",
+        ">|<",
+        "",
+        "");
+    // ze, base
+    t[script_base + 5] = G(3, 3,
+        "",
+        "",
+        " _",
+        " _)",
+        " _)",
+        "");
+    // ze, raised
+    t[script_raised + 5] = G(2, 3,
+        "",
+        "",
+        "_ _",
+        "  _)",
+        "  _)",
+        "");
+    // i, base
+    t[script_base + 6] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|/|",
+        "",
+        "");
+    // i, raised
+    t[script_raised + 6] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|/|",
+        "",
+        "");
+    // el, base
+    t[script_base + 7] = G(3, 3,
+        "",
+        "",
+        "  __",
+        "_/  |",
+        "",
+        "");
+    // el, raised
+    t[script_raised + 7] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        "_/  |",
+        "",
+        "");
+    // em, base
+    t[script_base + 8] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|\\/|",
+        "",
+        "");
+    // em, raised
+    t[script_raised + 8] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|\\/|",
+        "",
+        "");
+    // en, base
+    t[script_base + 9] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|-|",
+        "",
+        "");
+    // en, raised
+    t[script_raised + 9] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|-|",
+        "",
+        "");
+    // pe, base
+    t[script_base + 10] = G(3, 3,
+        "",
+        "",
+        " __",
+        "|  |",
+        "",
+        "");
+    // pe, raised
+    t[script_raised + 10] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " |  |",
+        "",
+        "");
+    // te, base
+    t[script_base + 11] = G(3, 3,
+        "",
+        "",
+        " ___",
+        "  |",
+        "",
+        "");
+    // te, raised
+    t[script_raised + 11] = G(2, 3,
+        "",
+        "",
+        "_ ___",
+        "   |",
+        "",
+        "");
+    // ef, base
+    t[script_base + 12] = G(3, 3,
+        "",
+        "  |",
+        " _|_",
+        "(_|_)",
+        "  |",
+        "");
+    // ef, raised
+    t[script_raised + 12] = G(2, 3,
+        "",
+        "   |",
+        "_ _|_",
+        " (_|_)",
+        "   |",
+        "");
+    // tse, base
+    t[script_base + 13] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_|,",
+        "",
+        "");
+    // tse, raised
+    t[script_raised + 13] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_|,",
+        "",
+        "");
+    // che, base
+    t[script_base + 14] = G(3, 3,
+        "",
+        "",
+        "|_|",
+        "  |",
+        "",
+        "");
+    // che, raised
+    t[script_raised + 14] = G(2, 3,
+        "",
+        "",
+        "_|_|",
+        "   |",
+        "",
+        "");
+    // sha, base
+    t[script_base + 15] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_|_|",
+        "",
+        "");
+    // sha, raised
+    t[script_raised + 15] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_|_|",
+        "",
+        "");
+    // shcha, base
+    t[script_base + 16] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_|_|,",
+        "",
+        "");
+    // shcha, raised
+    t[script_raised + 16] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_|_|,",
+        "",
+        "");
+    // hard, base
+    t[script_base + 17] = G(3, 3,
+        "",
+        "",
+        "_",
+        " |_)",
+        "",
+        "");
+    // hard, raised
+    t[script_raised + 17] = G(2, 3,
+        "",
+        "",
+        "__",
+        "  |_)",
+        "",
+        "");
+    // yeru, base
+    t[script_base + 18] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_) |",
+        "",
+        "");
+    // yeru, raised
+    t[script_raised + 18] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_) |",
+        "",
+        "");
+    // soft, base
+    t[script_base + 19] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_)",
+        "",
+        "");
+    // soft, raised
+    t[script_raised + 19] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_)",
+        "",
+        "");
+    // e, base
+    t[script_base + 20] = G(3, 3,
+        "",
+        "",
+        " __",
+        " -_)",
+        "",
+        "");
+    // e, raised
+    t[script_raised + 20] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        "  -_)",
+        "",
+        "");
+    // yu, base
+    t[script_base + 21] = G(3, 3,
+        "",
+        "",
+        "   _",
+        "|-(_)",
+        "",
+        "");
+    // yu, raised
+    t[script_raised + 21] = G(2, 3,
+        "",
+        "",
+        "_  _",
+        "|-(_)",
+        "",
+        "");
+    // ya, base
+    t[script_base + 22] = G(3, 3,
+        "",
+        "",
+        " __",
+        "(_|",
+        "/ |",
+        "");
+    // ya, raised
+    t[script_raised + 22] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " (_|",
+        " / |",
+        "");
+    // dje, base
+    t[script_base + 23] = G(3, 3,
+        "",
+        " -/-",
+        " /_",
+        "/ /",
+        " /",
+        "'");
+    // dje, raised
+    t[script_raised + 23] = G(2, 3,
+        "",
+        " -/-",
+        "_/_",
+        "/ /",
+        " /",
+        "'");
+    // ie, base
+    t[script_base + 24] = G(3, 3,
+        "",
+        "",
+        " __",
+        "(-_",
+        "",
+        "");
+    // ie, raised
+    t[script_raised + 24] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " (-_",
+        "",
+        "");
+    // lje, base
+    t[script_base + 25] = G(3, 3,
+        "",
+        "",
+        "  _",
+        "_/ |_)",
+        "",
+        "");
+    // lje, raised
+    t[script_raised + 25] = G(2, 3,
+        "",
+        "",
+        "_ _",
+        "_/ |_)",
+        "",
+        "");
+    // nje, base
+    t[script_base + 26] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|-|_)",
+        "",
+        "");
+    // nje, raised
+    t[script_raised + 26] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|-|_)",
+        "",
+        "");
+    // dzhe, base
+    t[script_base + 27] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_|",
+        " |",
+        "");
+    // dzhe, raised
+    t[script_raised + 27] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_|",
+        " |",
+        "");
+    // ghe up, base
+    t[script_base + 28] = G(3, 3,
+        "",
+        "   ,",
+        " __/",
+        "|",
+        "",
+        "");
+    // ghe up, raised
+    t[script_raised + 28] = G(2, 3,
+        "",
+        "    ,",
+        "_ __/",
+        " |",
+        "",
+        "");
+    // beta, base
+    t[script_base + 29] = G(3, 3,
+        "",
+        "   _",
+        "  /_)",
+        " /__)",
+        "/",
+        "");
+    // beta, raised
+    t[script_raised + 29] = G(2, 3,
+        "",
+        "   _",
+        "_ /_)",
+        " /__)",
+        "/",
+        "");
+    // gamma, base
+    t[script_base + 30] = G(3, 3,
+        "",
+        "",
+        " ",
+        "\\ /",
+        " |",
+        "");
+    // gamma, raised
+    t[script_raised + 30] = G(2, 3,
+        "",
+        "",
+        "_",
+        "\\ /",
+        " |",
+        "");
+    // delta, base
+    t[script_base + 31] = G(3, 2,
+        "",
+        " __",
+        " \\",
+        "(_)",
+        "",
+        "");
+    // delta, raised
+    t[script_raised + 31] = G(2, 2,
+        "",
+        " __",
+        "_\\",
+        "(_)",
+        "",
+        "");
+    // zeta, base
+    t[script_base + 32] = G(3, 3,
+        "",
+        " __",
+        "  /",
+        "(__",
+        "  )",
+        "");
+    // zeta, raised
+    t[script_raised + 32] = G(2, 3,
+        "",
+        " __",
+        "_ /",
+        "(__",
+        "  )",
+        "");
+    // theta, base
+    t[script_base + 33] = G(3, 3,
+        "",
+        "  _",
+        " /-)",
+        "(_/",
+        "",
+        "");
+    // theta, raised
+    t[script_raised + 33] = G(2, 3,
+        "",
+        "  _",
+        "_/-)",
+        "(_/",
+        "",
+        "");
+    // lambda, base
+    t[script_base + 34] = G(3, 3,
+        "",
+        "\\",
+        " \\",
+        "/ \\",
+        "",
+        "");
+    // lambda, raised
+    t[script_raised + 34] = G(2, 3,
+        "",
+        "\\",
+        "_\\",
+        "/ \\",
+        "",
+        "");
+    // mu, base
+    t[script_base + 35] = G(3, 3,
+        "",
+        "",
+        " ",
+        "|_|",
+        "|",
+        "");
+    // mu, raised
+    t[script_raised + 35] = G(2, 3,
+        "",
+        "",
+        "_",
+        "|_|",
+        "|",
+        "");
+    // xi, base
+    t[script_base + 36] = G(3, 3,
+        "",
+        " __",
+        " (_",
+        "(__",
+        "  )",
+        "");
+    // xi, raised
+    t[script_raised + 36] = G(2, 3,
+        "",
+        " __",
+        "_(_",
+        "(__",
+        "  )",
+        "");
+    // pi, base
+    t[script_base + 37] = G(3, 3,
+        "",
+        "",
+        "____",
+        " |  |",
+        "",
+        "");
+    // pi, raised
+    t[script_raised + 37] = G(2, 3,
+        "",
+        "",
+        "_____",
+        " |  |",
+        "",
+        "");
+    // sigma, base
+    t[script_base + 38] = G(3, 2,
+        "",
+        "",
+        " _--",
+        "(_)",
+        "",
+        "");
+    // sigma, raised
+    t[script_raised + 38] = G(2, 2,
+        "",
+        "",
+        "__--",
+        "(_)",
+        "",
+        "");
+    // final sigma, base
+    t[script_base + 39] = G(3, 3,
+        "",
+        "",
+        " __",
+        "(_",
+        "  )",
+        "");
+    // final sigma, raised
+    t[script_raised + 39] = G(2, 3,
+        "",
+        "",
+        "_ __",
+        " (_",
+        "   )",
+        "");
+    // upsilon, base
+    t[script_base + 40] = G(3, 3,
+        "",
+        "",
+        " ",
+        "\\_/",
+        "",
+        "");
+    // upsilon, raised
+    t[script_raised + 40] = G(2, 3,
+        "",
+        "",
+        "_",
+        "\\_/",
+        "",
+        "");
+    // psi, base
+    t[script_base + 41] = G(3, 3,
+        "",
+        "",
+        "  |",
+        "\\_|_/",
+        "  |",
+        "");
+    // psi, raised
+    t[script_raised + 41] = G(2, 3,
+        "",
+        "",
+        "_ |",
+        "\\_|_/",
+        "  |",
+        "");
+    // omega, base
+    t[script_base + 42] = G(3, 3,
+        "",
+        "",
+        " ",
+        "(_|_)",
+        "",
+        "");
+    // omega, raised
+    t[script_raised + 42] = G(2, 3,
+        "",
+        "",
+        "_",
+        "(_|_)",
+        "",
+        "");
+    // Cyrillic and Greek capitals, in the order of script_capitals.
+    // Be
+    t[script_capital + 0] = G(-1, 3,
+        "   ____",
+        "  /",
+        " /--.",
+        "/___)",
+        "",
+        "");
+    // Ghe
+    t[script_capital + 1] = G(-1, -1,
+        "  _____",
+        "  /",
+        " /",
+        "/",
+        "",
+        "");
+    // De
+    t[script_capital + 2] = G(-1, 3,
+        "   ___",
+        "  /  |",
+        " /   |",
+        "/____|",
+        "'    '",
+        "");
+    // Zhe
+    t[script_capital + 3] = G(-1, -1,
+        "\\  |  /",
+        " \\ | /",
+        " / | \\",
+        "/  |  \\",
+        "",
+        "");
+    // Ze
+    t[script_capital + 4] = G(-1, 3,
+        "  ___",
+        " '   )",
+        "  --<",
+        "(___/",
+        "",
+        "");
+    // I
+    t[script_capital + 5] = G(-1, 3,
+        "|   /|",
+        "|  / |",
+        "| /  |",
+        "|/   |",
+        "",
+        "");
+    // El
+    t[script_capital + 6] = G(-1, 3,
+        "   ___",
+        "   / |",
+        "  /  |",
+        "_/   |",
+        "",
+        "");
+    // Pe
+    t[script_capital + 7] = G(-1, 3,
+        " ______",
+        "  /   /",
+        " /   /",
+        "/   /",
+        "",
+        "");
+    // Ef
+    t[script_capital + 8] = G(-1, -1,
+        "  _|_",
+        " ( | )",
+        "  `|'",
+        "   |",
+        "",
+        "");
+    // Tse
+    t[script_capital + 9] = G(-1, 3,
+        "|   |",
+        "|   |",
+        "|   |",
+        "|___|_",
+        "     '",
+        "");
+    // Che
+    t[script_capital + 10] = G(-1, 3,
+        "|   |",
+        "|   |",
+        " `--|",
+        "    |",
+        "",
+        "");
+    // Sha
+    t[script_capital + 11] = G(-1, 3,
+        "| | |",
+        "| | |",
+        "| | |",
+        "|_|_|",
+        "",
+        "");
+    // Shcha
+    t[script_capital + 12] = G(-1, 3,
+        "| | |",
+        "| | |",
+        "| | |",
+        "|_|_|_",
+        "     '",
+        "");
+    // Hard
+    t[script_capital + 13] = G(-1, 3,
+        "_",
+        " |",
+        " |__",
+        " |__)",
+        "",
+        "");
+    // Yeru
+    t[script_capital + 14] = G(-1, 3,
+        "|    |",
+        "|    |",
+        "|__  |",
+        "|__) |",
+        "",
+        "");
+    // Soft
+    t[script_capital + 15] = G(-1, 3,
+        "|",
+        "|",
+        "|__",
+        "|__)",
+        "",
+        "");
+    // E
+    t[script_capital + 16] = G(-1, -1,
+        "  __",
+        " '  \\",
+        "  --|",
+        "\\__/",
+        "",
+        "");
+    // Yu
+    t[script_capital + 17] = G(-1, -1,
+        "|  __",
+        "| /  \\",
+        "|-|  |",
+        "| \\__/",
+        "",
+        "");
+    // Ya
+    t[script_capital + 18] = G(-1, 3,
+        "  ___",
+        " /   |",
+        " \\___|",
+        " /   |",
+        "",
+        "");
+    // Dje
+    t[script_capital + 19] = G(-1, -1,
+        "_____",
+        "  |",
+        "  |_",
+        "  |  )",
+        "    /",
+        "");
+    // Ie
+    t[script_capital + 20] = G(-1, -1,
+        "   __",
+        "  /  `",
+        " /--",
+        "(__/",
+        "",
+        "");
+    // Lje
+    t[script_capital + 21] = G(-1, 3,
+        "  __",
+        "  /|",
+        " / |_",
+        "/  |_)",
+        "",
+        "");
+    // Nje
+    t[script_capital + 22] = G(-1, 3,
+        "|  |",
+        "|  |",
+        "|--|_",
+        "|  |_)",
+        "",
+        "");
+    // Tshe
+    t[script_capital + 23] = G(-1, 3,
+        "_____",
+        "  |",
+        "  |__",
+        "  |  |",
+        "",
+        "");
+    // Dzhe
+    t[script_capital + 24] = G(-1, -1,
+        "|   |",
+        "|   |",
+        "|   |",
+        "|___|",
+        "  |",
+        "");
+    // Ghe up
+    t[script_capital + 25] = G(-1, -1,
+        "  ____/",
+        "  /",
+        " /",
+        "/",
+        "",
+        "");
+    // Delta
+    t[script_capital + 26] = G(-1, -1,
+        "   ,",
+        "  / \\",
+        " /   \\",
+        "/_____\\",
+        "",
+        "");
+    // Theta
+    t[script_capital + 27] = G(-1, -1,
+        "   __",
+        "  /  )",
+        " /--/",
+        "(__/",
+        "",
+        "");
+    // Lambda
+    t[script_capital + 28] = G(-1, -1,
+        "   ,",
+        "  / \\",
+        " /   \\",
+        "/     \\",
+        "",
+        "");
+    // Xi
+    t[script_capital + 29] = G(-1, -1,
+        "  _____",
+        " ",
+        "  ---",
+        "_____",
+        "",
+        "");
+    // Sigma
+    t[script_capital + 30] = G(-1, -1,
+        " _____",
+        " \\",
+        "  >",
+        " /____",
+        "",
+        "");
+    // Psi
+    t[script_capital + 31] = G(-1, -1,
+        "\\  |  /",
+        " \\_|_/",
+        "   |",
+        "   |",
+        "",
+        "");
+    // Omega
+    t[script_capital + 32] = G(-1, -1,
+        "  __",
+        " /  \\",
+        "(    )",
+        "_)  (_",
+        "",
+        "");
     return t;
 }
 
@@ -1453,6 +2408,95 @@ constexpr char_map build_map(bool raised) {
     return m;
 }
 
+// The Cyrillic and Greek glyphs: what each draws and how it joins. A small
+// letter is entered on row 3 (base) or 2 (raised) and leaves as listed in both.
+struct script_rule {
+    unsigned rows;
+    int entry;
+    int exit;
+};
+constexpr std::array<script_rule, script_small_count> script_small_rules{{
+    {rows_mask(1, 3), 3, 2},  // be
+    {rows_mask(1, 3), 3, 3},  // ve
+    {rows_mask(2, 3), 3, 3},  // ghe
+    {rows_mask(2, 4), 3, 3},  // de
+    {rows_mask(2, 3), 3, 3},  // zhe
+    {rows_mask(2, 4), 3, 3},  // ze
+    {rows_mask(2, 3), 3, 3},  // i
+    {rows_mask(2, 3), 3, 3},  // el
+    {rows_mask(2, 3), 3, 3},  // em
+    {rows_mask(2, 3), 3, 3},  // en
+    {rows_mask(2, 3), 3, 3},  // pe
+    {rows_mask(2, 3), 3, 3},  // te
+    {rows_mask(1, 4), 3, 3},  // ef
+    {rows_mask(2, 3), 3, 3},  // tse
+    {rows_mask(2, 3), 3, 3},  // che
+    {rows_mask(2, 3), 3, 3},  // sha
+    {rows_mask(2, 3), 3, 3},  // shcha
+    {rows_mask(2, 3), 3, 3},  // hard
+    {rows_mask(2, 3), 3, 3},  // yeru
+    {rows_mask(2, 3), 3, 3},  // soft
+    {rows_mask(2, 3), 3, 3},  // e
+    {rows_mask(2, 3), 3, 3},  // yu
+    {rows_mask(2, 4), 3, 3},  // ya
+    {rows_mask(1, 5), 3, 3},  // dje
+    {rows_mask(2, 3), 3, 3},  // ie
+    {rows_mask(2, 3), 3, 3},  // lje
+    {rows_mask(2, 3), 3, 3},  // nje
+    {rows_mask(2, 4), 3, 3},  // dzhe
+    {rows_mask(1, 3), 3, 3},  // ghe up
+    {rows_mask(1, 4), 3, 3},  // beta
+    {rows_mask(2, 4), 3, 3},  // gamma
+    {rows_mask(1, 3), 3, 2},  // delta
+    {rows_mask(1, 4), 3, 3},  // zeta
+    {rows_mask(1, 3), 3, 3},  // theta
+    {rows_mask(1, 3), 3, 3},  // lambda
+    {rows_mask(2, 4), 3, 3},  // mu
+    {rows_mask(1, 4), 3, 3},  // xi
+    {rows_mask(2, 3), 3, 3},  // pi
+    {rows_mask(2, 3), 3, 2},  // sigma
+    {rows_mask(2, 4), 3, 3},  // final sigma
+    {rows_mask(2, 3), 3, 3},  // upsilon
+    {rows_mask(2, 4), 3, 3},  // psi
+    {rows_mask(2, 3), 3, 3},  // omega
+}};
+constexpr std::array<script_rule, script_capital_count> script_capital_rules{{
+    {rows_mask(0, 3), -1, 3},  // Be
+    {rows_mask(0, 3), -1, -1},  // Ghe
+    {rows_mask(0, 4), -1, 3},  // De
+    {rows_mask(0, 3), -1, -1},  // Zhe
+    {rows_mask(0, 3), -1, 3},  // Ze
+    {rows_mask(0, 3), -1, 3},  // I
+    {rows_mask(0, 3), -1, 3},  // El
+    {rows_mask(0, 3), -1, 3},  // Pe
+    {rows_mask(0, 3), -1, -1},  // Ef
+    {rows_mask(0, 4), -1, 3},  // Tse
+    {rows_mask(0, 3), -1, 3},  // Che
+    {rows_mask(0, 3), -1, 3},  // Sha
+    {rows_mask(0, 4), -1, 3},  // Shcha
+    {rows_mask(0, 3), -1, 3},  // Hard
+    {rows_mask(0, 3), -1, 3},  // Yeru
+    {rows_mask(0, 3), -1, 3},  // Soft
+    {rows_mask(0, 3), -1, -1},  // E
+    {rows_mask(0, 3), -1, -1},  // Yu
+    {rows_mask(0, 3), -1, 3},  // Ya
+    {rows_mask(0, 4), -1, -1},  // Dje
+    {rows_mask(0, 3), -1, -1},  // Ie
+    {rows_mask(0, 3), -1, 3},  // Lje
+    {rows_mask(0, 3), -1, 3},  // Nje
+    {rows_mask(0, 3), -1, 3},  // Tshe
+    {rows_mask(0, 4), -1, -1},  // Dzhe
+    {rows_mask(0, 3), -1, -1},  // Ghe up
+    {rows_mask(0, 3), -1, -1},  // Delta
+    {rows_mask(0, 3), -1, -1},  // Theta
+    {rows_mask(0, 3), -1, -1},  // Lambda
+    {rows_mask(0, 3), -1, -1},  // Xi
+    {rows_mask(0, 3), -1, -1},  // Sigma
+    {rows_mask(0, 3), -1, -1},  // Psi
+    {rows_mask(0, 3), -1, -1},  // Omega
+}};
+// END script rules
+
 // The full repertoire's own glyphs: what each draws and how it joins.
 constexpr join_rule full_rule_for(int index) {
     if (index < digit + 10) return {rows_mask(0, 3), -1, -1};
@@ -1482,7 +2526,7 @@ constexpr join_rule full_rule_for(int index) {
         };
         return {symbol_rows[index - symbol], -1, -1};
     }
-    if (index < own_capital) {
+    if (index < own_capital && index < script_base) {
         const bool raised = index >= own_raised;
         const int k = index - (raised ? own_raised : own_base);
         constexpr std::array<unsigned, 14> small_rows_own{
@@ -1503,6 +2547,15 @@ constexpr join_rule full_rule_for(int index) {
         };
         // Like o, o with stroke leaves at the top of its bowl.
         return {small_rows_own[k], raised ? 2 : 3, k == 6 ? 2 : 3};
+    }
+    if (index >= script_capital) {
+        const script_rule& c = script_capital_rules[index - script_capital];
+        return {c.rows, c.entry, c.exit};
+    }
+    if (index >= script_base) {
+        const bool raised = index >= script_raised;
+        const script_rule& c = script_small_rules[index - (raised ? script_raised : script_base)];
+        return {c.rows, raised ? 2 : 3, c.exit};
     }
     struct capital_rule {
         unsigned rows;
@@ -1539,6 +2592,9 @@ constexpr int first_bad_full_glyph(const std::array<glyph, full_glyph_count>& t)
     // is drawn on row 2.
     for (int k = 0; k < own_raised - own_base; ++k) {
         if (same_strokes(t[own_base + k], t[own_raised + k])) return own_raised + k;
+    }
+    for (int k = 0; k < script_small_count; ++k) {
+        if (same_strokes(t[script_base + k], t[script_raised + k])) return script_raised + k;
     }
     return -1;
 }
@@ -1678,6 +2734,13 @@ constexpr std::array<std::int8_t, 26> above_capital{
     6, 6, 6, 6, 6, 7, 6, 3, 7, 6, 3, 5, 7, 5, 6, 6, 6, 6, 6, 7, 3, 3, 3, 3, 3, 6,
 };
 constexpr std::array<std::int8_t, 9> above_own_capital{7, 7, 6, 6, 7, 5, 3, 5, 7};
+// The same for the Cyrillic and Greek letters, in their lists' order.
+constexpr std::array<std::int8_t, script_small_count> above_script{
+    -4, -3, 1, 3, 2, 2, 2, 3, 2, 2, 2, 3, -3, 2, 3, 3, 3, 3, 3, 2, 3, 3, 2, -4, 2, 3, 3, 2, -4, -4, 2, -3, -3, -3, -1, 2, -3, 3, 2, 1, 2, 3, 3,
+};
+constexpr std::array<std::int8_t, script_capital_count> above_script_capital{
+    7, 7, 7, 7, 6, 7, 7, 7, 6, 6, 6, 6, 6, 2, 7, 2, 5, 6, 6, 6, 6, 5, 5, 6, 6, 7, 5, 6, 5, 7, 7, 7, 5,
+};
 
 // Column of row 3 where a small letter's body starts, relative to the base
 // variant: the raised variants of m, n, u and others start further right.
@@ -1702,6 +2765,10 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         base = index, above = above_own[index - own_base];
     } else if (index >= own_raised && index < own_capital) {
         base = index - own_raised + own_base, above = above_own[index - own_raised];
+    } else if (index >= script_base && index < script_raised) {
+        base = index, above = above_script[index - script_base];
+    } else if (index >= script_raised && index < script_capital) {
+        base = index - script_raised + script_base, above = above_script[index - script_raised];
     }
 
     const span bottom = strokes_of(g, 3);
@@ -1720,6 +2787,8 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         int col = 0;
         if (index >= capital && index < mark) {
             col = above_capital[index - capital];
+        } else if (index >= script_capital) {
+            col = above_script_capital[index - script_capital];
         } else if (index >= own_capital) {
             col = above_own_capital[index - own_capital];
         } else {
@@ -1862,6 +2931,83 @@ bool put(placed_glyph& g, int r, int col, std::string_view text) noexcept {
     return true;
 }
 
+
+// Cyrillic and Greek letters drawn with the glyph of a letter they look like
+// in this hand: the shapes are the same, so a reader takes each for the
+// letter of the script around it. The second is a letter with a glyph.
+struct same_shape {
+    char16_t letter;
+    char16_t drawn_as;
+};
+constexpr same_shape shared_glyphs[] = {
+    // Cyrillic small: a, ie, o, er, es, u, ha, dze, i, je; ka as kra, tshe as h with stroke.
+    {u'\u0430', u'a'}, {u'\u0435', u'e'}, {u'\u043E', u'o'}, {u'\u0440', u'p'}, {u'\u0441', u'c'},
+    {u'\u0443', u'y'}, {u'\u0445', u'x'}, {u'\u0455', u's'}, {u'\u0456', u'i'}, {u'\u0458', u'j'},
+    {u'\u043A', u'\u0138'}, {u'\u045B', u'\u0127'},
+    // Cyrillic capitals.
+    {u'\u0410', u'A'}, {u'\u0412', u'B'}, {u'\u0415', u'E'}, {u'\u041A', u'K'}, {u'\u041C', u'M'},
+    {u'\u041D', u'H'}, {u'\u041E', u'O'}, {u'\u0420', u'P'}, {u'\u0421', u'C'}, {u'\u0422', u'T'},
+    {u'\u0423', u'Y'}, {u'\u0425', u'X'}, {u'\u0405', u'S'}, {u'\u0406', u'I'}, {u'\u0408', u'J'},
+    // Greek small: alpha, omicron, rho, chi, nu; iota as dotless i, kappa as
+    // kra, eta as eng; tau, phi and epsilon as Cyrillic te, ef and ukrainian ie.
+    {u'\u03B1', u'a'}, {u'\u03BF', u'o'}, {u'\u03C1', u'p'}, {u'\u03C7', u'x'}, {u'\u03BD', u'v'},
+    {u'\u03B9', u'\u0131'}, {u'\u03BA', u'\u0138'}, {u'\u03B7', u'\u014B'},
+    {u'\u03C4', u'\u0442'}, {u'\u03C6', u'\u0444'}, {u'\u03B5', u'\u0454'},
+    // Greek capitals; gamma, pi and phi as Cyrillic ghe, pe and ef.
+    {u'\u0391', u'A'}, {u'\u0392', u'B'}, {u'\u0395', u'E'}, {u'\u0396', u'Z'}, {u'\u0397', u'H'},
+    {u'\u0399', u'I'}, {u'\u039A', u'K'}, {u'\u039C', u'M'}, {u'\u039D', u'N'}, {u'\u039F', u'O'},
+    {u'\u03A1', u'P'}, {u'\u03A4', u'T'}, {u'\u03A5', u'Y'}, {u'\u03A7', u'X'},
+    {u'\u0393', u'\u0413'}, {u'\u03A0', u'\u041F'}, {u'\u03A6', u'\u0424'},
+};
+
+// The Cyrillic and Greek code points full_code maps, U+0386..U+0491.
+constexpr char32_t first_script = 0x0386;
+constexpr char32_t last_script = 0x0491;
+
+// The glyph of a letter with one of its own, base variant; code_none otherwise.
+constexpr std::int16_t own_glyph(char32_t c) {
+    if (c >= U'a' && c <= U'z') return static_cast<std::int16_t>(small_base + (c - U'a'));
+    if (c >= U'A' && c <= U'Z') return static_cast<std::int16_t>(capital + (c - U'A'));
+    for (std::size_t k = 0; k < own_small.size(); ++k) {
+        if (own_small[k] == c) return static_cast<std::int16_t>(own_base + static_cast<int>(k));
+    }
+    for (std::size_t k = 0; k < script_small.size(); ++k) {
+        if (script_small[k] == c) return static_cast<std::int16_t>(script_base + static_cast<int>(k));
+    }
+    for (std::size_t k = 0; k < script_capitals.size(); ++k) {
+        if (script_capitals[k] == c) return static_cast<std::int16_t>(script_capital + static_cast<int>(k));
+    }
+    return code_none;
+}
+
+constexpr std::array<std::int16_t, last_script - first_script + 1> build_script_map() {
+    std::array<std::int16_t, last_script - first_script + 1> m{};
+    for (char32_t c = first_script; c <= last_script; ++c) m[c - first_script] = own_glyph(c);
+    for (const same_shape& s : shared_glyphs) m[s.letter - first_script] = own_glyph(s.drawn_as);
+    return m;
+}
+constexpr std::array<std::int16_t, last_script - first_script + 1> script_map = build_script_map();
+
+// Every shared letter is drawn and no two lists claim a letter.
+constexpr bool script_map_sound() {
+    for (const same_shape& s : shared_glyphs) {
+        if (own_glyph(s.drawn_as) < 0 || own_glyph(s.letter) >= 0) return false;
+        for (const same_shape& t : shared_glyphs) {
+            if (&s != &t && s.letter == t.letter) return false;
+        }
+    }
+    return true;
+}
+static_assert(script_map_sound(), "a shared Cyrillic or Greek letter has no glyph, or two");
+
+// The raised variant of a small letter's base glyph; other glyphs have one form.
+constexpr std::int16_t raised_variant(std::int16_t code) {
+    if (code >= small_base && code < small_raised) return static_cast<std::int16_t>(code + (small_raised - small_base));
+    if (code >= own_base && code < own_raised) return static_cast<std::int16_t>(code + (own_raised - own_base));
+    if (code >= script_base && code < script_raised) return static_cast<std::int16_t>(code + script_small_count);
+    return code;
+}
+
 }  // namespace
 
 constinit const std::array<glyph, glyph_count> glyph_table = table;
@@ -1877,6 +3023,10 @@ std::int16_t full_code(char32_t c, bool raised) noexcept {
         if (c >= U'0' && c <= U'9') return static_cast<std::int16_t>(digit + static_cast<int>(c - U'0'));
         const auto k = ascii_symbols.find(static_cast<char>(c));
         return k == std::string_view::npos || c == 0 ? code_none : static_cast<std::int16_t>(symbol + static_cast<int>(k));
+    }
+    if (c >= first_script && c <= last_script) {
+        const std::int16_t code = script_map[c - first_script];
+        return raised && code >= 0 ? raised_variant(code) : code;
     }
     if (c == U'\u00D7') return symbol + 19;
     if (c == U'\u00F7') return symbol + 20;

@@ -28,8 +28,8 @@ using unicode::table_entries;
 // A code point selects a page of 16 values (pages of 32 leave more slots
 // empty than the longer page index costs); a value is 0 for a character the
 // table does not list, else its kind in the top two bits and an
-// index below them: for a letter, its base (6 bits) and its sequence of
-// combining marks (8 bits); for a fold, where its text starts in the fold pool
+// index below them: for a letter, its base (7 bits) and its sequence of
+// combining marks (7 bits); for a fold, where its text starts in the fold pool
 // and its length less one.
 
 constexpr std::uint16_t kind_letter = 1u << 14;
@@ -114,7 +114,7 @@ constexpr bool well_ordered() {
     return true;
 }
 static_assert(well_ordered(), "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes");
-static_assert(sizes.pages < 256 && sizes.bases <= 64 && sizes.sequences <= 256 && sizes.pool < 4096,
+static_assert(sizes.pages < 256 && sizes.bases <= 128 && sizes.sequences <= 128 && sizes.pool < 4096,
               "the table outgrows its packing");
 
 constexpr packed pack() {
@@ -140,7 +140,7 @@ constexpr packed pack() {
             }
             std::size_t s = index_of(t.sequences, sequences, marks);
             if (s == sequences) t.sequences[sequences++] = marks;
-            v = static_cast<std::uint16_t>(kind_letter | b << 8 | s);
+            v = static_cast<std::uint16_t>(kind_letter | b << 7 | s);
         } else if (e.kind == entry_kind::fold) {
             v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
             for (const char c : e.text) t.pool[pool++] = c;
@@ -315,10 +315,10 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
 }
 
 bool letter(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const char32_t base = table.bases[(v >> 8) & 0x3F];
+    const char32_t base = table.bases[(v >> 7) & 0x7F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
     if (code < 0) return report(st, c);
-    cluster cl{code, table.sequences[v & 0xFF]};
+    cluster cl{code, table.sequences[v & 0x7F]};
     for (const std::uint8_t m : cl.own) {
         if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }

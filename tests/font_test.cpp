@@ -373,7 +373,8 @@ void expect_marked(int index, const mark_kind* marks, int count, int mark_cells)
 // Characters each mark is drawn with: the diaeresis is one character on a
 // capital's top row, two elsewhere.
 int width_of(mark_kind k, int index) {
-    const bool top_row = index >= capital && index < mark ? true : index >= own_capital;
+    const bool top_row = (index >= capital && index < mark) || (index >= own_capital && index < script_base) ||
+                         index >= script_capital;
     if (k == mark_kind::diaeresis) return top_row ? 1 : 2;
     return k == mark_kind::double_acute ? 2 : 1;
 }
@@ -384,7 +385,14 @@ bool narrow_top(int index) {
     for (const char c : {'F', 'I', 'M', 'T'}) {
         if (index == capital + (c - 'A')) return true;
     }
-    return index == own_capital + 0 || index == own_capital + 1 || index == own_capital + 4 || index == own_capital + 8;
+    if (index == own_capital + 0 || index == own_capital + 1 || index == own_capital + 4 || index == own_capital + 8) {
+        return true;
+    }
+    // Be, Ghe, De, Zhe, I, El, Pe, Yeru, Ghe with upturn; Xi, Sigma, Psi.
+    for (const char32_t c : U"\u0411\u0413\u0414\u0416\u0418\u041B\u041F\u042B\u0490\u039E\u03A3\u03A8") {
+        if (c != 0 && index == full_code(c, false)) return true;
+    }
+    return false;
 }
 
 TEST(marks, every_mark_on_every_letter_lands_in_blank_cells) {
