@@ -365,6 +365,16 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
 }
 
+// The glyph of a two-byte character at p[i] that has one of its own and no
+// table entry and is not followed by a combining mark: most letters of
+// Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
+std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+    if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
+    if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
+    const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
+    return lookup(c) != 0 ? -1 : full_code(c, raised(st));
+}
+
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
 bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const std::int16_t code = ascii_code(st, c);
@@ -379,13 +389,22 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        std::size_t used;
-        if (!feed_program_run(st, text.substr(i), used)) return false;
-        i += used;
-        if (i == n) break;
+        // A run of the program's characters starts at an ASCII byte: between
+        // two letters of another script there is none to look for.
+        if (p[i] < 0x80) {
+            std::size_t used;
+            if (!feed_program_run(st, text.substr(i), used)) return false;
+            i += used;
+            if (i == n) break;
+        }
         const unsigned c = p[i];
         if (c >= 0x80) {
-            if (!non_ascii(st, p, n, i)) return false;
+            if (const std::int16_t code = two_byte_glyph(st, p, n, i); code >= 0) {
+                i += 2;
+                if (!place(st, full_table[code])) return false;
+            } else if (!non_ascii(st, p, n, i)) {
+                return false;
+            }
             continue;
         }
         const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
