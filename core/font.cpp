@@ -2960,10 +2960,6 @@ constexpr same_shape shared_glyphs[] = {
     {u'\u0393', u'\u0413'}, {u'\u03A0', u'\u041F'}, {u'\u03A6', u'\u0424'},
 };
 
-// The Cyrillic and Greek code points full_code maps, U+0386..U+0491.
-constexpr char32_t first_script = 0x0386;
-constexpr char32_t last_script = 0x0491;
-
 // The glyph of a letter with one of its own, base variant; code_none otherwise.
 constexpr std::int16_t own_glyph(char32_t c) {
     if (c >= U'a' && c <= U'z') return static_cast<std::int16_t>(small_base + (c - U'a'));
@@ -2987,6 +2983,8 @@ constexpr std::array<std::int16_t, last_script - first_script + 1> build_script_
     return m;
 }
 constexpr std::array<std::int16_t, last_script - first_script + 1> script_map = build_script_map();
+// No letter drawn as it is has an entry in the Unicode table, which lists
+// letters with marks: script_letter needs no table lookup.
 
 // Every shared letter is drawn and no two lists claim a letter.
 constexpr bool script_map_sound() {
@@ -3000,13 +2998,6 @@ constexpr bool script_map_sound() {
 }
 static_assert(script_map_sound(), "a shared Cyrillic or Greek letter has no glyph, or two");
 
-// The raised variant of a small letter's base glyph; other glyphs have one form.
-constexpr std::int16_t raised_variant(std::int16_t code) {
-    if (code >= small_base && code < small_raised) return static_cast<std::int16_t>(code + (small_raised - small_base));
-    if (code >= own_base && code < own_raised) return static_cast<std::int16_t>(code + (own_raised - own_base));
-    if (code >= script_base && code < script_raised) return static_cast<std::int16_t>(code + script_small_count);
-    return code;
-}
 
 }  // namespace
 
@@ -3014,6 +3005,7 @@ constinit const std::array<glyph, glyph_count> glyph_table = table;
 constinit const char_map char_map_base = build_map(false);
 constinit const char_map char_map_raised = build_map(true);
 constinit const std::array<placed_glyph, full_glyph_count> full_table = place_all(full);
+constinit const std::array<std::int16_t, last_script - first_script + 1> script_codes = script_map;
 
 std::int16_t full_code(char32_t c, bool raised) noexcept {
     if (c < map_size) {
@@ -3025,7 +3017,7 @@ std::int16_t full_code(char32_t c, bool raised) noexcept {
         return k == std::string_view::npos || c == 0 ? code_none : static_cast<std::int16_t>(symbol + static_cast<int>(k));
     }
     if (c >= first_script && c <= last_script) {
-        const std::int16_t code = script_map[c - first_script];
+        const std::int16_t code = script_codes[c - first_script];
         return raised && code >= 0 ? raised_variant(code) : code;
     }
     if (c == U'\u00D7') return symbol + 19;

@@ -100,6 +100,32 @@ inline constexpr int script_capital = script_raised + script_small_count;
 inline constexpr std::u16string_view script_capitals = u"\u0411\u0413\u0414\u0416\u0417\u0418\u041B\u041F\u0424\u0426\u0427\u0428\u0429\u042A\u042B\u042C\u042D\u042E\u042F\u0402\u0404\u0409\u040A\u040B\u040F\u0490\u0394\u0398\u039B\u039E\u03A3\u03A8\u03A9";
 inline constexpr int script_capital_count = static_cast<int>(script_capitals.size());
 inline constexpr int full_glyph_count = script_capital + script_capital_count;
+
+// The Cyrillic and Greek code points with glyphs, shared or their own, lie in
+// U+0386..U+0491. For each, the base variant of its glyph, or code_none.
+inline constexpr char32_t first_script = 0x0386;
+inline constexpr char32_t last_script = 0x0491;
+extern const std::array<std::int16_t, last_script - first_script + 1> script_codes;
+
+// The raised variant of a small letter's base glyph; other glyphs have one form.
+constexpr std::int16_t raised_variant(std::int16_t code) noexcept {
+    if (code >= small_base && code < small_raised) return static_cast<std::int16_t>(code + (small_raised - small_base));
+    if (code >= own_base && code < own_raised) return static_cast<std::int16_t>(code + (own_raised - own_base));
+    if (code >= script_base && code < script_raised) return static_cast<std::int16_t>(code + script_small_count);
+    return code;
+}
+
+// The glyph of the Cyrillic or Greek letter encoded at s[0], s[1] (n bytes in
+// view) when it is drawn as it is, with no combining mark after it; else
+// code_none. Every such letter has no entry in the Unicode table.
+inline std::int16_t script_letter(const unsigned char* s, std::size_t n, bool raised) noexcept {
+    if (n < 2 || s[0] < 0xCE || s[0] > 0xD2 || (s[1] & 0xC0) != 0x80) return code_none;
+    if (n > 2 && (s[2] & 0xFE) == 0xCC) return code_none;
+    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
+    if (c < first_script || c > last_script) return code_none;
+    const std::int16_t code = script_codes[c - first_script];
+    return raised && code >= 0 ? raised_variant(code) : code;
+}
 extern const std::array<placed_glyph, full_glyph_count> full_table;
 // glyph_table, index for index, in the renderer's form: the first
 // glyph_count glyphs of full_table, which are stored once.

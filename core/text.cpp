@@ -389,9 +389,9 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // A run of the program's characters starts at an ASCII byte: between
-        // two letters of another script there is none to look for.
-        if (p[i] < 0x80) {
+        // A run of the program's characters, Cyrillic and Greek letters among
+        // them, starts at an ASCII byte or a lead byte of those letters.
+        if (p[i] < 0x80 || (p[i] >= 0xCE && p[i] <= 0xD2)) {
             std::size_t used;
             if (!feed_program_run(st, text.substr(i), used)) return false;
             i += used;
