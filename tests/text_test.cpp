@@ -1,6 +1,6 @@
 // The full repertoire's text pipeline: UTF-8 decoding, folding, letters with
 // diacritics, and what is reported missing. Rows written out here were worked
-// out by hand from the glyph pictures in core/font.cpp.
+// out by hand from the glyph pictures in core/font/longhand.glyphs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
