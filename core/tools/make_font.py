@@ -8,9 +8,10 @@ the pictures and writes them out as C++: one line a glyph,
 
     LONGHAND_PROGRAM_GLYPH(variant + number, "name", entry, exit, "row 0", ..., "row 5")
 
-(LONGHAND_FULL_GLYPH for the full repertoire's table), which core/font.cpp
-includes once to build each table and once more to check every glyph against
-the font's rules, naming the glyph in each message.  The rules themselves are
+(LONGHAND_FULL_GLYPH for the full repertoire's table), which
+core/font_pictures.hpp includes to build each table and core/font_rules.cpp
+once more to check every glyph against the font's rules, naming the glyph in
+each message.  The rules themselves are
 the core's; here a malformed file is refused, with its line number.
 
 The output depends only on the font source, so a test can run this script

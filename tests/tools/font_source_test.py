@@ -6,7 +6,8 @@
 - core/font_table.inc is what core/tools/make_font.py makes of
   core/font/longhand.glyphs;
 - a glyph that breaks one of the font's rules fails the build of
-  core/font.cpp, and the message names the glyph and the rule;
+  core/font_rules.cpp (the font's static checks), and the message names the
+  glyph and the rule;
 - a malformed font source is refused with its line number.
 """
 import os
@@ -41,7 +42,7 @@ def generate(lines, out_dir=None):
 
 
 def compile_font(lines):
-    """Builds core/font.cpp against the table made of `lines`: (status, messages)."""
+    """Builds the font's checks against the table made of `lines`: (status, messages)."""
     with tempfile.TemporaryDirectory() as tmp:
         status, _, err = generate(lines, tmp)
         if status != 0:
@@ -49,7 +50,7 @@ def compile_font(lines):
         # The generated table in tmp is found before the committed one.
         built = subprocess.run([cxx, '-std=c++20', '-fsyntax-only', '-I', tmp, '-I', source_dir,
                                 '-I', os.path.join(source_dir, 'core', 'include'),
-                                os.path.join(source_dir, 'core', 'font.cpp')],
+                                os.path.join(source_dir, 'core', 'font_rules.cpp')],
                                capture_output=True, text=True)
     return built.returncode, built.stdout + built.stderr
 
