@@ -69,17 +69,24 @@ constexpr std::size_t index_of(const std::array<T, n>& found, std::size_t size, 
     return size;
 }
 
+// A sequence of combining marks as one number: comparing numbers keeps the
+// compile-time packing within every compiler's step limit.
+constexpr std::uint32_t sequence_key(const std::array<char16_t, 2>& marks) {
+    return std::uint32_t{marks[0]} << 16 | marks[1];
+}
+
 constexpr counts count_all() {
     counts c;
     std::array<char32_t, entry_count> bases{};
-    std::array<std::array<char16_t, 2>, entry_count> sequences{};
+    std::array<std::uint32_t, entry_count> sequences{};
     char32_t last_page = ~char32_t{0};
     for (const auto& e : table_entries) {
         if (e.code_point >> page_bits != last_page) ++c.pages;
         last_page = e.code_point >> page_bits;
         if (e.kind == entry_kind::letter) {
             if (index_of(bases, c.bases, e.base) == c.bases) bases[c.bases++] = e.base;
-            if (index_of(sequences, c.sequences, e.marks) == c.sequences) sequences[c.sequences++] = e.marks;
+            const std::uint32_t key = sequence_key(e.marks);
+            if (index_of(sequences, c.sequences, key) == c.sequences) sequences[c.sequences++] = key;
         } else if (e.kind == entry_kind::fold) {
             c.pool += e.text.size();
         }
@@ -121,6 +128,7 @@ constexpr packed pack() {
     packed t{};
     std::size_t bases = 0;
     std::size_t sequences = 0;
+    std::array<std::uint32_t, sizes.sequences> keys{};
     std::size_t pool = 0;
     std::size_t page = 0;
     char32_t last_page = ~char32_t{0};
@@ -138,8 +146,12 @@ constexpr packed pack() {
             for (std::size_t k = 0; k < 2; ++k) {
                 if (e.marks[k] != 0) marks[k] = static_cast<std::uint8_t>(e.marks[k] - unicode::first_combining);
             }
-            std::size_t s = index_of(t.sequences, sequences, marks);
-            if (s == sequences) t.sequences[sequences++] = marks;
+            const std::uint32_t key = sequence_key(e.marks);
+            const std::size_t s = index_of(keys, sequences, key);
+            if (s == sequences) {
+                keys[sequences] = key;
+                t.sequences[sequences++] = marks;
+            }
             v = static_cast<std::uint16_t>(kind_letter | b << 7 | s);
         } else if (e.kind == entry_kind::fold) {
             v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
