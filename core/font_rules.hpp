@@ -155,7 +155,7 @@ inline constexpr std::array<script_rule, script_small_count> script_small_rules{
     {rows_mask(2, 3), 3, 3},  // che
     {rows_mask(2, 3), 3, 3},  // sha
     {rows_mask(2, 3), 3, 3},  // shcha
-    {rows_mask(2, 3), 3, 3},  // hard
+    {rows_mask(1, 3), 3, 3},  // hard
     {rows_mask(2, 3), 3, 3},  // yeru
     {rows_mask(2, 3), 3, 3},  // soft
     {rows_mask(2, 3), 3, 3},  // e

@@ -69,7 +69,7 @@ constexpr std::array<std::int8_t, 26> above_capital{
 constexpr std::array<std::int8_t, 9> above_own_capital{7, 7, 6, 6, 7, 5, 3, 5, 7};
 // The same for the Cyrillic and Greek letters, in their lists' order.
 constexpr std::array<std::int8_t, script_small_count> above_script{
-    -4, -3, 1, 3, 2, 2, 2, 3, 2, 2, 2, 3, -3, 2, 3, 3, 3, 3, 3, 2, 3, 3, 2, -4, 2, 3, 3, 2, -4, -4, 2, -3, -3, -3, -1, 2, -3, 3, 2, 1, 2, 3, 3,
+    -4, -3, 1, 3, 2, 2, 2, 3, 2, 2, 2, 3, -3, 2, 3, 3, 3, -2, 3, 2, 3, 3, 2, -4, 2, 3, 3, 2, -4, -4, 2, -3, -3, -3, -1, 2, -3, 3, 2, 1, 2, 3, 3,
 };
 constexpr std::array<std::int8_t, script_capital_count> above_script_capital{
     7, 7, 7, 7, 6, 7, 7, 7, 6, 6, 6, 6, 6, 2, 7, 2, 5, 6, 6, 6, 6, 5, 5, 6, 6, 7, 5, 6, 5, 7, 7, 7, 5,
