@@ -11,8 +11,12 @@ import { after, before, test } from 'node:test';
 import { nativeInput, nativeMessage } from './native.js';
 import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 
-const MAX_UNPACKED = 40 * 1024;
-const MAX_MODULE = 48 * 1024;
+// The Cyrillic and Greek letters cost 12,381 bytes of module (48,574 before
+// them, 60,955 with them: 119 glyphs of their own with their anchors, the
+// lookup of the letters, and the Unicode table's Greek, Cyrillic and Greek
+// Extended letters) and 3,696 bytes of package (38,889 unpacked before).
+const MAX_UNPACKED = 43 * 1024;
+const MAX_MODULE = 60 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
