@@ -88,7 +88,44 @@ inline constexpr std::u32string_view own_small = U"\u00DF\u00E6\u0153\u00FE\u00F
 // Their capitals, where they have one: AE, OE, thorn, eth (which D with
 // stroke shares), O with stroke, L with stroke, H with stroke, eng, T with stroke.
 inline constexpr std::u32string_view own_capitals = U"\u00C6\u0152\u00DE\u00D0\u00D8\u0141\u0126\u014A\u0166";
-inline constexpr int full_glyph_count = own_capital + 9;
+// Cyrillic and Greek letters with glyphs of their own, small ones in two
+// variants as a-z, in the order of these lists. Letters that look like
+// another letter in this hand share its glyph (see full_code), and letters
+// with marks are drawn as a base letter with them.
+inline constexpr int script_base = own_capital + 9;
+inline constexpr std::u16string_view script_small = u"\u0431\u0432\u0433\u0434\u0436\u0437\u0438\u043B\u043C\u043D\u043F\u0442\u0444\u0446\u0447\u0448\u0449\u044A\u044B\u044C\u044D\u044E\u044F\u0452\u0454\u0459\u045A\u045F\u0491\u03B2\u03B3\u03B4\u03B6\u03B8\u03BB\u03BC\u03BE\u03C0\u03C3\u03C2\u03C5\u03C8\u03C9";
+inline constexpr int script_small_count = static_cast<int>(script_small.size());
+inline constexpr int script_raised = script_base + script_small_count;
+inline constexpr int script_capital = script_raised + script_small_count;
+inline constexpr std::u16string_view script_capitals = u"\u0411\u0413\u0414\u0416\u0417\u0418\u041B\u041F\u0424\u0426\u0427\u0428\u0429\u042A\u042B\u042C\u042D\u042E\u042F\u0402\u0404\u0409\u040A\u040B\u040F\u0490\u0394\u0398\u039B\u039E\u03A3\u03A8\u03A9";
+inline constexpr int script_capital_count = static_cast<int>(script_capitals.size());
+inline constexpr int full_glyph_count = script_capital + script_capital_count;
+
+// The Cyrillic and Greek code points with glyphs, shared or their own, lie in
+// U+0386..U+0491. For each, the base variant of its glyph, or code_none.
+inline constexpr char32_t first_script = 0x0386;
+inline constexpr char32_t last_script = 0x0491;
+extern const std::array<std::int16_t, last_script - first_script + 1> script_codes;
+
+// The raised variant of a small letter's base glyph; other glyphs have one form.
+constexpr std::int16_t raised_variant(std::int16_t code) noexcept {
+    if (code >= small_base && code < small_raised) return static_cast<std::int16_t>(code + (small_raised - small_base));
+    if (code >= own_base && code < own_raised) return static_cast<std::int16_t>(code + (own_raised - own_base));
+    if (code >= script_base && code < script_raised) return static_cast<std::int16_t>(code + script_small_count);
+    return code;
+}
+
+// The glyph of the Cyrillic or Greek letter encoded at s[0], s[1] (n bytes in
+// view) when it is drawn as it is, with no combining mark after it; else
+// code_none. Every such letter has no entry in the Unicode table.
+inline std::int16_t script_letter(const unsigned char* s, std::size_t n, bool raised) noexcept {
+    if (n < 2 || s[0] < 0xCE || s[0] > 0xD2 || (s[1] & 0xC0) != 0x80) return code_none;
+    if (n > 2 && (s[2] & 0xFE) == 0xCC) return code_none;
+    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
+    if (c < first_script || c > last_script) return code_none;
+    const std::int16_t code = script_codes[c - first_script];
+    return raised && code >= 0 ? raised_variant(code) : code;
+}
 extern const std::array<placed_glyph, full_glyph_count> full_table;
 // glyph_table, index for index, in the renderer's form: the first
 // glyph_count glyphs of full_table, which are stored once.

@@ -83,8 +83,8 @@ bool feed(line& st, std::string_view text) noexcept;
 // The program's repertoire, byte by byte.
 bool feed_program(line& st, std::string_view text) noexcept;
 // The full repertoire's common case: the longest start of `text` that the
-// program's repertoire draws the same way, drawn as it does; `used` says how
-// many bytes that was.
+// program's repertoire draws the same way, and Cyrillic and Greek letters
+// drawn as they are, drawn as it does; `used` says how many bytes that was.
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
 bool feed_full(line& st, std::string_view text) noexcept;

@@ -291,10 +291,11 @@ bool finish(line& st) noexcept {
 }  // namespace engine
 namespace {
 
-// The program's loop. For the full repertoire (`run`), it stops before the
-// first byte that repertoire draws otherwise: one past ASCII, one the
-// program's maps have no glyph for, or one followed by a combining mark; and
-// returns how many bytes it drew.
+// The program's loop. For the full repertoire (`run`), it also draws the
+// Cyrillic and Greek letters that have glyphs as they are, and stops before
+// the first byte that repertoire draws otherwise: another one past ASCII, one
+// the program's maps have no glyph for, or one followed by a combining mark;
+// and returns how many bytes it drew.
 template <bool run>
 std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
@@ -306,8 +307,16 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
     for (; i < n; ++i) {
         const int c = run ? bytes[i] : bytes[i] & 0x7F;
         if constexpr (run) {
+            if (c >= 0x80) {
+                const std::int16_t code = script_letter(bytes + i, n - i, p.prev_exit_row == 2);
+                if (code < 0) break;
+                ok = place_glyph(st, p, full_table[code]);
+                if (!ok) [[unlikely]] break;
+                ++i;
+                continue;
+            }
             // Two-byte sequences from 0xCC start the combining marks.
-            if (c >= 0x80 || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+            if (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC) break;
         }
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];

@@ -28,8 +28,8 @@ using unicode::table_entries;
 // A code point selects a page of 16 values (pages of 32 leave more slots
 // empty than the longer page index costs); a value is 0 for a character the
 // table does not list, else its kind in the top two bits and an
-// index below them: for a letter, its base (6 bits) and its sequence of
-// combining marks (8 bits); for a fold, where its text starts in the fold pool
+// index below them: for a letter, its base (7 bits) and its sequence of
+// combining marks (7 bits); for a fold, where its text starts in the fold pool
 // and its length less one.
 
 constexpr std::uint16_t kind_letter = 1u << 14;
@@ -69,17 +69,26 @@ constexpr std::size_t index_of(const std::array<T, n>& found, std::size_t size, 
     return size;
 }
 
+// A sequence of combining marks as one number: comparing numbers keeps the
+// compile-time packing within every compiler's step limit.
+constexpr std::uint32_t sequence_key(const std::array<char16_t, 3>& marks) {
+    std::uint32_t key = 0;
+    for (const char16_t m : marks) key = key << 8 | (m == 0 ? 0u : m - unicode::first_combining + 1u);
+    return key;
+}
+
 constexpr counts count_all() {
     counts c;
     std::array<char32_t, entry_count> bases{};
-    std::array<std::array<char16_t, 2>, entry_count> sequences{};
+    std::array<std::uint32_t, entry_count> sequences{};
     char32_t last_page = ~char32_t{0};
     for (const auto& e : table_entries) {
         if (e.code_point >> page_bits != last_page) ++c.pages;
         last_page = e.code_point >> page_bits;
         if (e.kind == entry_kind::letter) {
             if (index_of(bases, c.bases, e.base) == c.bases) bases[c.bases++] = e.base;
-            if (index_of(sequences, c.sequences, e.marks) == c.sequences) sequences[c.sequences++] = e.marks;
+            const std::uint32_t key = sequence_key(e.marks);
+            if (index_of(sequences, c.sequences, key) == c.sequences) sequences[c.sequences++] = key;
         } else if (e.kind == entry_kind::fold) {
             c.pool += e.text.size();
         }
@@ -93,7 +102,7 @@ struct packed {
     std::array<std::array<std::uint16_t, page_size>, sizes.pages> pages{};
     std::array<char16_t, sizes.bases> bases{};  // every base is below U+10000
     // Combining marks as offsets from U+0300 in order, 0xFF for none.
-    std::array<std::array<std::uint8_t, 2>, sizes.sequences> sequences{};
+    std::array<std::array<std::uint8_t, 3>, sizes.sequences> sequences{};
     std::array<char, sizes.pool> pool{};
 };
 
@@ -114,13 +123,14 @@ constexpr bool well_ordered() {
     return true;
 }
 static_assert(well_ordered(), "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes");
-static_assert(sizes.pages < 256 && sizes.bases <= 64 && sizes.sequences <= 256 && sizes.pool < 4096,
+static_assert(sizes.pages < 256 && sizes.bases <= 128 && sizes.sequences <= 128 && sizes.pool < 4096,
               "the table outgrows its packing");
 
 constexpr packed pack() {
     packed t{};
     std::size_t bases = 0;
     std::size_t sequences = 0;
+    std::array<std::uint32_t, sizes.sequences> keys{};
     std::size_t pool = 0;
     std::size_t page = 0;
     char32_t last_page = ~char32_t{0};
@@ -134,13 +144,17 @@ constexpr packed pack() {
             const auto base = static_cast<char16_t>(e.base);
             std::size_t b = index_of(t.bases, bases, base);
             if (b == bases) t.bases[bases++] = base;
-            std::array<std::uint8_t, 2> marks{no_mark, no_mark};
-            for (std::size_t k = 0; k < 2; ++k) {
+            std::array<std::uint8_t, 3> marks{no_mark, no_mark, no_mark};
+            for (std::size_t k = 0; k < marks.size(); ++k) {
                 if (e.marks[k] != 0) marks[k] = static_cast<std::uint8_t>(e.marks[k] - unicode::first_combining);
             }
-            std::size_t s = index_of(t.sequences, sequences, marks);
-            if (s == sequences) t.sequences[sequences++] = marks;
-            v = static_cast<std::uint16_t>(kind_letter | b << 8 | s);
+            const std::uint32_t key = sequence_key(e.marks);
+            const std::size_t s = index_of(keys, sequences, key);
+            if (s == sequences) {
+                keys[sequences] = key;
+                t.sequences[sequences++] = marks;
+            }
+            v = static_cast<std::uint16_t>(kind_letter | b << 7 | s);
         } else if (e.kind == entry_kind::fold) {
             v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
             for (const char c : e.text) t.pool[pool++] = c;
@@ -198,7 +212,7 @@ struct pending_mark {
 // combining marks that follow it in the text.
 struct cluster {
     int code;
-    std::array<std::uint8_t, 2> own{no_mark, no_mark};  // offsets from U+0300
+    std::array<std::uint8_t, 3> own{no_mark, no_mark, no_mark};  // offsets from U+0300
     std::size_t from = 0;  // the following combining marks' bytes
     std::size_t to = 0;
     std::size_t seen = 0;  // combining marks read
@@ -349,9 +363,9 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
 }
 
 bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const char32_t base = table.bases[(v >> 8) & 0x3F];
+    const char32_t base = table.bases[(v >> 7) & 0x7F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
-    cluster cl{code, table.sequences[v & 0xFF]};
+    cluster cl{code, table.sequences[v & 0x7F]};
     if (code < 0) {
         // No glyph for its base: reported as its decomposed form is.
         if (!report(st, base)) return false;
@@ -404,6 +418,16 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
     // A combining mark after anything but a glyph.
     if (c >= unicode::first_combining && c <= unicode::last_combining) return report_mark(st, c);
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
+}
+
+// The glyph of a two-byte character at p[i] that has one of its own and no
+// table entry and is not followed by a combining mark: most letters of
+// Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
+std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+    if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
+    if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
+    const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
+    return lookup(c) != 0 ? -1 : full_code(c, raised(st));
 }
 
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
@@ -490,13 +514,22 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        std::size_t used;
-        if (!feed_program_run(st, text.substr(i), used)) return false;
-        i += used;
-        if (i == n) break;
+        // A run of the program's characters, Cyrillic and Greek letters among
+        // them, starts at an ASCII byte or a lead byte of those letters.
+        if (p[i] < 0x80 || (p[i] >= 0xCE && p[i] <= 0xD2)) {
+            std::size_t used;
+            if (!feed_program_run(st, text.substr(i), used)) return false;
+            i += used;
+            if (i == n) break;
+        }
         const unsigned c = p[i];
         if (c >= 0x80) {
-            if (!non_ascii(st, p, n, i)) return false;
+            if (const std::int16_t code = two_byte_glyph(st, p, n, i); code >= 0) {
+                i += 2;
+                if (!place(st, full_table[code])) return false;
+            } else if (!non_ascii(st, p, n, i)) {
+                return false;
+            }
             continue;
         }
         const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];

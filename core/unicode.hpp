@@ -57,7 +57,7 @@ struct table_entry {
     char32_t code_point;
     entry_kind kind;
     char32_t base;                  // letter: the base letter, below U+10000
-    std::array<char16_t, 2> marks;  // letter: its combining marks in order, then 0
+    std::array<char16_t, 3> marks;  // letter: its combining marks in order, then 0
     std::string_view text;          // fold: printable ASCII, at most 4 bytes
 };
 

@@ -1,6 +1,7 @@
 // How the glyph set joins in words, and a golden specimen of every glyph.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "core/font.hpp"
 #include "tests/process.hpp"
+#include "tests/reference_full.hpp"
 #include "tests/rows.hpp"
 
 namespace longhand {
@@ -374,7 +376,8 @@ void expect_marked(int index, const mark_kind* marks, int count, int mark_cells)
 // Characters each mark is drawn with: the diaeresis is one character on a
 // capital's top row, two elsewhere.
 int width_of(mark_kind k, int index) {
-    const bool top_row = index >= capital && index < mark ? true : index >= own_capital;
+    const bool top_row = (index >= capital && index < mark) || (index >= own_capital && index < script_base) ||
+                         index >= script_capital;
     if (k == mark_kind::diaeresis) return top_row ? 1 : 2;
     return k == mark_kind::double_acute ? 2 : 1;
 }
@@ -385,7 +388,14 @@ bool narrow_top(int index) {
     for (const char c : {'F', 'I', 'M', 'T'}) {
         if (index == capital + (c - 'A')) return true;
     }
-    return index == own_capital + 0 || index == own_capital + 1 || index == own_capital + 4 || index == own_capital + 8;
+    if (index == own_capital + 0 || index == own_capital + 1 || index == own_capital + 4 || index == own_capital + 8) {
+        return true;
+    }
+    // Be, Ghe, De, Zhe, I, El, Pe, Yeru, Ghe with upturn; Xi, Sigma, Psi.
+    for (const char32_t c : U"\u0411\u0413\u0414\u0416\u0418\u041B\u041F\u042B\u0490\u039E\u03A3\u03A8") {
+        if (c != 0 && index == full_code(c, false)) return true;
+    }
+    return false;
 }
 
 TEST(marks, every_mark_on_every_letter_lands_in_blank_cells) {
@@ -467,6 +477,211 @@ TEST(marks, reject_what_they_cannot_draw) {
     EXPECT_FALSE(add_marks(full_glyph_count, three, 1, out));
     EXPECT_TRUE(add_marks(small_base, three, 0, out));
     EXPECT_TRUE(same_placed(out, full_table[small_base]));
+}
+
+// ---- Cyrillic and Greek ---------------------------------------------------------
+
+constexpr settings full_settings{1, 0, repertoire::full};
+
+struct full_drawn {
+    rows6 rows;
+    std::u32string missing;
+};
+
+// The library's rows and missing characters, checked against the reference.
+full_drawn full_render(std::string_view text) {
+    block b;
+    EXPECT_EQ(render_rows(text, full_settings, b), render_status::ok);
+    full_drawn d{{}, std::u32string(b.missing())};
+    for (int r = 0; r < row_count; ++r) d.rows[r] = b.row(r);
+    const reference::full_rendered want = reference::render_full(text, full_settings);
+    EXPECT_EQ(d.rows, want.rows) << "the library and the reference differ";
+    EXPECT_EQ(d.missing, want.missing) << "the library and the reference differ";
+    return d;
+}
+
+using reference::utf8;
+
+std::string hex(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+// Every letter the scripts are asked for: Cyrillic U+0400..U+045F with ghe
+// with upturn, and monotonic Greek U+0386..U+03CE (U+0387 is punctuation;
+// U+038B, U+038D and U+03A2 are unassigned).
+std::u32string script_letters() {
+    std::u32string all;
+    for (char32_t c = 0x0400; c <= 0x045F; ++c) all += c;
+    all += U"\u0490\u0491";
+    for (char32_t c = 0x0386; c <= 0x03CE; ++c) {
+        if (c != 0x0387 && c != 0x038B && c != 0x038D && c != 0x03A2) all += c;
+    }
+    return all;
+}
+
+TEST(scripts, every_cyrillic_and_greek_letter_is_drawn_alone_and_joined) {
+    for (const char32_t c : script_letters()) {
+        SCOPED_TRACE(hex(c));
+        // Alone, after a letter that leaves on the baseline, after one that
+        // leaves on row 2, and before a letter.
+        for (const std::string& text : {utf8(c), "a" + utf8(c), "o" + utf8(c), utf8(c) + "a"}) {
+            const full_drawn d = full_render(text);
+            EXPECT_EQ(d.missing, U"");
+            bool strokes = false;
+            for (const std::string& row : d.rows) strokes = strokes || row.find_first_not_of(' ') != std::string::npos;
+            EXPECT_TRUE(strokes);
+        }
+    }
+}
+
+// The glyph cells of the last glyph of `text`, and the fill just before them.
+void expect_ends_joined(std::string_view text, int code, int join_row) {
+    SCOPED_TRACE(std::string(text));
+    const full_drawn d = full_render(text);
+    const rows6 last = cells(full_table[code]);
+    for (int r = 0; r < row_count; ++r) {
+        const std::string& want = last[r];
+        const std::size_t body = want.find_first_not_of(' ');
+        if (body == std::string::npos) continue;  // nothing drawn, or a blank
+        const std::string& row = d.rows[r];
+        ASSERT_GE(row.size(), want.size()) << "row " << r;
+        EXPECT_EQ(row.substr(row.size() - (want.size() - body)), want.substr(body)) << "row " << r;
+        const std::size_t before = row.size() - (want.size() - body);
+        ASSERT_GT(before, 0u) << "row " << r;
+        EXPECT_EQ(row[before - 1], r == join_row ? '_' : ' ') << "row " << r;
+    }
+}
+
+TEST(scripts, small_letters_take_the_raised_variant_after_a_row_2_exit_across_scripts) {
+    // Small letters with glyphs of their own: Cyrillic, then Greek.
+    const std::u32string letters =
+        U"\u0431\u0432\u0433\u0434\u0436\u0437\u0438\u043B\u043C\u043D\u043F\u0442\u0444\u0446\u0447\u0448\u0449"
+        U"\u044A\u044B\u044C\u044D\u044E\u044F\u0452\u0454\u0459\u045A\u045F\u0491"
+        U"\u03B2\u03B3\u03B4\u03B6\u03B8\u03BB\u03BC\u03BE\u03C0\u03C3\u03C2\u03C5\u03C8\u03C9";
+    for (const char32_t c : letters) {
+        SCOPED_TRACE(hex(c));
+        const std::int16_t base = full_code(c, false);
+        const std::int16_t raised = full_code(c, true);
+        ASSERT_GE(base, 0);
+        ASSERT_NE(base, raised);
+        EXPECT_EQ(full_table[base].entry_row, 3);
+        EXPECT_EQ(full_table[raised].entry_row, 2);
+        // Latin b and o, Cyrillic be and Greek delta leave on row 2.
+        for (const char* before : {"b", "o", "\u0431", "\u03B4", "\u043E", "\u03BF"}) {
+            expect_ends_joined(before + utf8(c), raised, 2);
+        }
+        for (const char* before : {"a", "\u0430", "\u03B1", "\u0438", "\u043A"}) expect_ends_joined(before + utf8(c), base, 3);
+    }
+    // And Latin letters after Cyrillic and Greek ones.
+    expect_ends_joined("\u0431a", small_raised + 0, 2);
+    expect_ends_joined("\u03C3n", small_raised + ('n' - 'a'), 2);
+    expect_ends_joined("\u0448e", small_base + ('e' - 'a'), 3);
+}
+
+TEST(scripts, homoglyphs_share_a_glyph_and_look_alikes_do_not) {
+    // Letters drawn with the glyph of another, for they are written the same.
+    const std::pair<char32_t, char32_t> shared[] = {
+        {0x0430, 'a'}, {0x0435, 'e'}, {0x043E, 'o'}, {0x0440, 'p'}, {0x0441, 'c'}, {0x0443, 'y'}, {0x0445, 'x'},
+        {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'}, {0x043A, 0x0138}, {0x045B, 0x0127},
+        {0x0410, 'A'}, {0x0412, 'B'}, {0x0415, 'E'}, {0x041A, 'K'}, {0x041C, 'M'}, {0x041D, 'H'}, {0x041E, 'O'},
+        {0x0420, 'P'}, {0x0421, 'C'}, {0x0422, 'T'}, {0x0423, 'Y'}, {0x0425, 'X'}, {0x0405, 'S'}, {0x0406, 'I'},
+        {0x0408, 'J'},
+        {0x03B1, 'a'}, {0x03BF, 'o'}, {0x03C1, 'p'}, {0x03C7, 'x'}, {0x03BD, 'v'}, {0x03B9, 0x0131},
+        {0x03BA, 0x0138}, {0x03B7, 0x014B}, {0x03C4, 0x0442}, {0x03C6, 0x0444}, {0x03B5, 0x0454},
+        {0x0391, 'A'}, {0x0392, 'B'}, {0x0395, 'E'}, {0x0396, 'Z'}, {0x0397, 'H'}, {0x0399, 'I'}, {0x039A, 'K'},
+        {0x039C, 'M'}, {0x039D, 'N'}, {0x039F, 'O'}, {0x03A1, 'P'}, {0x03A4, 'T'}, {0x03A5, 'Y'}, {0x03A7, 'X'},
+        {0x0393, 0x0413}, {0x03A0, 0x041F}, {0x03A6, 0x0424},
+    };
+    for (const auto& [letter, as] : shared) {
+        SCOPED_TRACE(hex(letter) + " as " + hex(as));
+        for (const bool raised : {false, true}) {
+            EXPECT_GE(full_code(letter, raised), 0);
+            EXPECT_EQ(full_code(letter, raised), full_code(as, raised));
+        }
+    }
+    // Look-alikes a reader must tell apart, alone and inside a word.
+    const std::pair<const char*, const char*> apart[] = {
+        {"\u0448", "\u0449"}, {"\u0438", "\u0439"}, {"\u0435", "\u0451"}, {"\u044C", "\u044A"},
+        {"\u044C", "\u044B"}, {"\u044A", "\u044B"}, {"\u0442", "m"}, {"\u043F", "n"}, {"\u043F", "\u043B"},
+        {"\u0438", "u"}, {"\u0433", "r"}, {"\u0434", "g"}, {"\u03BD", "\u03C5"}, {"\u03BF", "\u03C3"},
+        {"\u03B6", "\u03BE"}, {"\u03C3", "\u03C2"}, {"\u03C0", "\u043F"}, {"\u03C5", "u"},
+    };
+    for (const auto& [x, y] : apart) {
+        SCOPED_TRACE(std::string(x) + " " + y);
+        EXPECT_NE(full_render(x).rows, full_render(y).rows);
+        EXPECT_NE(full_render(std::string("a") + x + "a").rows, full_render(std::string("a") + y + "a").rows);
+        EXPECT_NE(full_render(std::string("o") + x + "o").rows, full_render(std::string("o") + y + "o").rows);
+    }
+}
+
+TEST(scripts, letters_with_marks_are_their_base_letter_with_the_marks) {
+    const std::pair<const char*, const char*> same[] = {
+        {"\u0451", "\u0435\u0308"}, {"\u0401", "\u0415\u0308"}, {"\u0439", "\u0438\u0306"},
+        {"\u0419", "\u0418\u0306"}, {"\u0457", "\u0456\u0308"}, {"\u0407", "\u0406\u0308"},
+        {"\u045E", "\u0443\u0306"}, {"\u040E", "\u0423\u0306"}, {"\u0453", "\u0433\u0301"},
+        {"\u0403", "\u0413\u0301"}, {"\u045C", "\u043A\u0301"}, {"\u040C", "\u041A\u0301"},
+        {"\u0450", "\u0435\u0300"}, {"\u0400", "\u0415\u0300"}, {"\u045D", "\u0438\u0300"},
+        {"\u040D", "\u0418\u0300"},
+        {"\u03AC", "\u03B1\u0301"}, {"\u03AD", "\u03B5\u0301"}, {"\u03AE", "\u03B7\u0301"},
+        {"\u03AF", "\u03B9\u0301"}, {"\u03CC", "\u03BF\u0301"}, {"\u03CD", "\u03C5\u0301"},
+        {"\u03CE", "\u03C9\u0301"}, {"\u03CA", "\u03B9\u0308"}, {"\u03CB", "\u03C5\u0308"},
+        {"\u0390", "\u03B9\u0308\u0301"}, {"\u03B0", "\u03C5\u0308\u0301"}, {"\u0386", "\u0391\u0301"},
+        {"\u038F", "\u03A9\u0301"}, {"\u03AA", "\u0399\u0308"}, {"\u03AB", "\u03A5\u0308"},
+        // Greek Extended: the oxia is the tonos.
+        {"\u1F71", "\u03AC"}, {"\u1F79", "\u03CC"}, {"\u1FBB", "\u0386"},
+    };
+    for (const auto& [composed, decomposed] : same) {
+        SCOPED_TRACE(composed);
+        const full_drawn a = full_render(composed);
+        EXPECT_EQ(a.missing, U"");
+        EXPECT_EQ(a.rows, full_render(decomposed).rows);
+        for (const char* before : {"a", "o"}) {
+            EXPECT_EQ(full_render(std::string(before) + composed).rows, full_render(std::string(before) + decomposed).rows);
+        }
+    }
+    // The mark shows: e with diaeresis is e with two dots over it.
+    EXPECT_EQ(full_render("\u0451").rows, (rows6{"", "  ..", " _", "(/", "", ""}));
+    EXPECT_EQ(full_render("\u0439").rows, (rows6{"", "  u", " ", "|/|", "", ""}));
+}
+
+TEST(scripts, polytonic_marks_the_font_cannot_draw_are_reported) {
+    // Alpha with psili: alpha, and the psili reported.
+    const full_drawn psili = full_render("\u1F00");
+    EXPECT_EQ(psili.rows, full_render("\u03B1").rows);
+    EXPECT_EQ(psili.missing, U"\u0313");
+    // Alpha with dasia and oxia: the acute drawn, the dasia reported.
+    const full_drawn dasia = full_render("\u1F05");
+    EXPECT_EQ(dasia.rows, full_render("\u03AC").rows);
+    EXPECT_EQ(dasia.missing, U"\u0314");
+    // Omega with perispomeni and ypogegrammeni: two marks the font has not.
+    const full_drawn iota = full_render("\u1FF7");
+    EXPECT_EQ(iota.rows, full_render("\u03C9").rows);
+    EXPECT_EQ(iota.missing, U"\u0342\u0345");
+    // Three marks, as its decomposed form: alpha with psili, oxia and
+    // ypogegrammeni draws the acute and reports the other two.
+    const full_drawn three = full_render("a\u1F84a");
+    EXPECT_EQ(three.missing, U"\u0313\u0345");
+    EXPECT_EQ(three.rows, full_render("a\u03ACa").rows);
+}
+
+// The print forms chosen where the handwritten letter reads as another one:
+// te is not m, pe is not n, i is not u, ghe is not r, de is not g.
+TEST(scripts, ambiguous_handwritten_letters_take_print_forms) {
+    const struct {
+        const char* text;
+        rows6 rows;
+    } cases[] = {
+        {"\u0442", {"", "", " ___", "  |", "", ""}},
+        {"\u043F", {"", "", " __", "|  |", "", ""}},
+        {"\u0438", {"", "", " ", "|/|", "", ""}},
+        {"\u0433", {"", "", " __", "|", "", ""}},
+        {"\u0434", {"", "", "  __", " /__|", "'   '", ""}},
+        {"\u0436", {"", "", " ", ">|<", "", ""}},
+        {"\u0448", {"", "", " ", "|_|_|", "", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(full_render(c.text).rows, c.rows) << c.text;
 }
 
 // The full repertoire's specimen, rendered through the library. Regenerate it

@@ -1,6 +1,6 @@
 // The full repertoire's text pipeline: UTF-8 decoding, folding, letters with
 // diacritics, and what is reported missing. Rows written out here were worked
-// out by hand from the glyph pictures in core/font.cpp.
+// out by hand from the glyph pictures in core/font/longhand.glyphs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -183,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- What is missing -------------------------------------------------------------
 
 TEST(full_missing, lists_each_character_without_a_glyph_once_in_first_appearance_order) {
-    // snowman, Greek beta, an invalid byte, the snowman again, a combining
+    // snowman, Armenian ayb, an invalid byte, the snowman again, a combining
     // mark after a space, a character past the BMP, U+FFFD itself.
-    const drawn d = render("\u2603a\u03B2\xFF\u2603 \u0301\U0001F600\uFFFDa\xFF\u03B2");
-    EXPECT_EQ(d.missing, U"\u2603\u03B2\uFFFD\u0301\U0001F600");
+    const drawn d = render("\u2603a\u0561\xFF\u2603 \u0301\U0001F600\uFFFDa\xFF\u0561");
+    EXPECT_EQ(d.missing, U"\u2603\u0561\uFFFD\u0301\U0001F600");
 }
 
 TEST(full_missing, leaves_out_controls_nul_and_ignored_characters) {
@@ -209,8 +209,8 @@ TEST(full_missing, names_a_folded_character_whose_text_has_no_glyph) {
 
 TEST(full_missing, lettering_gathers_the_blocks_missing_characters) {
     lettering out;
-    ASSERT_EQ(render_text("\u2603a\n\u03B2\u2603\n\xFF", full, layout::input, out), render_status::ok);
-    EXPECT_EQ(out.missing(), U"\u2603\u03B2\uFFFD");
+    ASSERT_EQ(render_text("\u2603a\n\u0561\u2603\n\xFF", full, layout::input, out), render_status::ok);
+    EXPECT_EQ(out.missing(), U"\u2603\u0561\uFFFD");
 }
 
 // ---- The program's characters -------------------------------------------------

@@ -33,8 +33,13 @@ marks = {
 
 # Where letters with diacritics are taken from: Latin-1 Supplement, Latin
 # Extended-A and -B, Latin Extended Additional, and the letterlike symbols
-# that are canonically letters (the kelvin and angstrom signs).
-letter_blocks = [(0x00C0, 0x024F), (0x1E00, 0x1EFF), (0x2100, 0x214F)]
+# that are canonically letters (the kelvin, angstrom and ohm signs); Greek
+# and Coptic, Cyrillic, and Greek Extended (polytonic letters).
+letter_blocks = [(0x00C0, 0x024F), (0x1E00, 0x1EFF), (0x2100, 0x214F),
+                 (0x0370, 0x03FF), (0x0400, 0x04FF), (0x1F00, 0x1FFF)]
+
+# The scripts whose letters are drawn: a base letter must be one of theirs.
+letter_scripts = ('LATIN ', 'GREEK ', 'CYRILLIC ')
 
 # Where compatibility characters are folded to the ASCII text of their
 # compatibility decomposition: Latin-1 Supplement, the Latin extensions,
@@ -202,8 +207,8 @@ def main():
     def in_blocks(c, blocks):
         return any(lo <= c <= hi for lo, hi in blocks)
 
-    def is_latin_letter(c):
-        return category(c).startswith('L') and name(c).startswith('LATIN ')
+    def is_drawn_letter(c):
+        return category(c).startswith('L') and name(c).startswith(letter_scripts)
 
     entries = {}
     # Letters first: a canonical decomposition is what NFD gives, so it wins
@@ -215,13 +220,13 @@ def main():
         if parts == [c]:
             continue
         base, rest = parts[0], parts[1:]
-        if not is_latin_letter(base):
+        if not is_drawn_letter(base):
             continue
         # A base that folds to one ASCII letter (long s) is that letter.
         folded = ascii_of(base) if base >= 0x80 else None
         if folded is not None and len(folded) == 1 and folded.isalpha():
             base = ord(folded)
-        assert base < 0x10000 and len(rest) <= 2 and all(0x300 <= m <= 0x36F for m in rest), hex(c)
+        assert base < 0x10000 and len(rest) <= 3 and all(0x300 <= m <= 0x36F for m in rest), hex(c)
         entries[c] = ('letter', base, rest)
 
     for c in sorted(set(ucd) | set(chosen)):
