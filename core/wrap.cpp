@@ -84,6 +84,10 @@ struct wrapping {
     std::uint64_t width;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
+    // The block's bytes drawn and its width with them: how wide a byte has
+    // drawn so far, to foresee a piece that will not fit.
+    std::uint64_t block_bytes = 0;
+    std::uint64_t block_width = 0;
 };
 
 bool fail(wrapping& w, render_status why) noexcept {
@@ -100,6 +104,8 @@ bool open_block(wrapping& w, std::size_t text_size) noexcept {
     w.st.pending_gap = 0;
     w.st.first_glyph = true;
     w.holds_text = false;
+    w.block_bytes = 0;
+    w.block_width = 0;
     return true;
 }
 
@@ -115,6 +121,21 @@ enum class outcome { fits, too_wide, failed };
 // The most bytes a piece may be drawn in before it is known to fit.
 constexpr std::uint64_t direct_bytes = 1 << 20;
 
+// Whether the block's bytes so far, drawn as wide as they have been, foresee
+// that `piece` passes the width.
+bool foreseen_too_wide(const wrapping& w, std::size_t piece) noexcept {
+    constexpr std::uint64_t most = std::uint64_t{1} << 31;  // keeps the products below 2^63
+    const std::uint64_t bytes = w.block_bytes;
+    if (bytes == 0 || bytes >= most || piece >= most) return false;
+    return w.block_width * (bytes + piece) > w.width * bytes;
+}
+
+outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
+    w.block_bytes += piece;
+    w.block_width = width;
+    return outcome::fits;
+}
+
 // Draws `piece` onto the block if the block then stays within the width;
 // otherwise the line is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
@@ -123,15 +144,18 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
     // Six full rows at most fit the width. When that is well within the
     // block's budget, the piece is drawn at once and taken back if it passes
     // six rows or the width: it never takes more than that, and a common
-    // width is laid out in one pass.
+    // width is laid out in one pass. A piece that looks too wide is measured
+    // first, which stops at the first row past the width.
     const std::uint64_t six_rows = w.width * row_count;
-    if (six_rows <= w.st.limit && six_rows <= direct_bytes) {
+    if (six_rows <= w.st.limit && six_rows <= direct_bytes && !foreseen_too_wide(w, piece.size())) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
         const bool drawn = feed(w.st, piece);
         w.st.limit = budget;
-        if (drawn && width_if_finished(w.st) <= w.width) return outcome::fits;
-        if (!drawn && w.st.failure != render_status::too_large) {
+        if (drawn) {
+            const std::uint64_t width = width_if_finished(w.st);
+            if (width <= w.width) return fitted(w, piece.size(), width);
+        } else if (w.st.failure != render_status::too_large) {
             fail(w, w.st.failure);
             return outcome::failed;
         }
@@ -142,16 +166,17 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
-    const bool fits = feed(w.st, piece) && width_if_finished(w.st) <= w.width;
+    const bool measured = feed(w.st, piece);
+    const std::uint64_t width = measured ? width_if_finished(w.st) : 0;
     w.st.measuring = false;
     w.st.missing = missing;
     restore(w.st, before);
-    if (!fits) return outcome::too_wide;
+    if (!measured || width > w.width) return outcome::too_wide;
     if (!feed(w.st, piece)) {
         fail(w, w.st.failure);
         return outcome::failed;
     }
-    return outcome::fits;
+    return fitted(w, piece.size(), width);
 }
 
 // A word wider than the width: as many characters per block as fit, from
