@@ -93,8 +93,6 @@ bool feed_full(line& st, std::string_view text) noexcept;
 // only; false with too_narrow when a row would pass st.row_cap.
 bool measure_glyph(line& st, const placed_glyph& g) noexcept;
 bool measure_tail(line& st, std::int64_t n) noexcept;
-// feed_program's measuring: the program's repertoire, byte by byte.
-bool measure_program(line& st, std::string_view text) noexcept;
 
 snapshot save(const line& st) noexcept;
 void restore(line& st, const snapshot& at) noexcept;

@@ -295,12 +295,41 @@ namespace {
 // Cyrillic and Greek letters that have glyphs as they are, and stops before
 // the first byte that repertoire draws otherwise: another one past ASCII, one
 // the program's maps have no glyph for, or one followed by a combining mark;
-// and returns how many bytes it drew.
-template <bool run>
+// and returns how many bytes it drew. Measuring (`measure`, st.measuring),
+// the same steps only move the rows' ends, and nothing is reported.
+template <bool run, bool measure = false>
 std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
     ok = true;
+    // The measuring steps keep their state in the line.
+    const auto glyph = [&](const placed_glyph& g) noexcept {
+        if constexpr (measure) {
+            put(st, p);
+            const bool fits = engine::measure_glyph(st, g);
+            p = take(st);
+            return fits;
+        } else {
+            return place_glyph(st, p, g);
+        }
+    };
+    const auto gap = [&]() noexcept {
+        if constexpr (measure) {
+            put(st, p);
+            const bool fits = engine::space(st);
+            p = take(st);
+            return fits;
+        } else {
+            return add_space(st, p);
+        }
+    };
+    const auto underscore = [&]() noexcept {
+        if constexpr (measure) {
+            return engine::measure_tail(st, 1);
+        } else {
+            return add_tail(st, p, 1);
+        }
+    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -310,7 +339,7 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
             if (c >= 0x80) {
                 const std::int16_t code = script_letter(bytes + i, n - i, p.prev_exit_row == 2);
                 if (code < 0) break;
-                ok = place_glyph(st, p, full_table[code]);
+                ok = glyph(full_table[code]);
                 if (!ok) [[unlikely]] break;
                 ++i;
                 continue;
@@ -321,14 +350,15 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
-            ok = place_glyph(st, p, placed_table[code]);
+            ok = glyph(placed_table[code]);
         } else if (code == code_space) {
-            ok = add_space(st, p);
+            ok = gap();
         } else if (code == code_underline) {
-            ok = add_tail(st, p, 1);
+            ok = underscore();
         } else if constexpr (run) {
             break;
-        } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
+        } else if (!measure && st.missing != nullptr && c >= 0x20 && c != 0x7F &&
+                   !st.missing->add(static_cast<char32_t>(c))) {
             // code_none and code_digit leave no trace but the report.
             st.failure = render_status::out_of_memory;
             ok = false;
@@ -344,15 +374,14 @@ namespace engine {
 
 bool feed_program(line& st, std::string_view text) noexcept {
     bool ok;
-    if (st.measuring) return measure_program(st, text);
-    program_loop<false>(st, text, ok);
+    if (st.measuring) program_loop<false, true>(st, text, ok);
+    else program_loop<false>(st, text, ok);
     return ok;
 }
 
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
-    bool ok = true;
-    // Measuring, feed_full takes every byte its own way.
-    used = st.measuring ? 0 : program_loop<true>(st, text, ok);
+    bool ok;
+    used = st.measuring ? program_loop<true, true>(st, text, ok) : program_loop<true>(st, text, ok);
     return ok;
 }
 

@@ -58,21 +58,6 @@ bool measure_tail(line& st, std::int64_t n) noexcept {
     return true;
 }
 
-// Wrapping measures a word or a character at a time: the plain steps serve,
-// and the program's loop stays one.
-bool measure_program(line& st, std::string_view text) noexcept {
-    for (const char c : text) {
-        const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
-        const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
-        const bool ok = code >= 0                ? measure_glyph(st, placed_table[code])
-                        : code == code_space     ? space(st)
-                        : code == code_underline ? measure_tail(st, 1)
-                                                 : true;
-        if (!ok) return false;
-    }
-    return true;
-}
-
 namespace {
 
 using access = block_access;
