@@ -55,16 +55,6 @@ struct line {
     detail::code_point_list* missing = nullptr;
 };
 
-// What a later restore() returns the line to: rows only ever grow at their
-// ends, so their lengths are enough.
-struct snapshot {
-    std::array<std::size_t, row_count> sizes;
-    unsigned stroke_open;
-    int prev_exit_row;
-    std::int64_t pending_gap;
-    bool first_glyph;
-};
-
 // Every setting within its range.
 bool valid(const settings& s) noexcept;
 
@@ -93,12 +83,6 @@ bool feed_full(line& st, std::string_view text) noexcept;
 // only; false with too_narrow when a row would pass st.row_cap.
 bool measure_glyph(line& st, const placed_glyph& g) noexcept;
 bool measure_tail(line& st, std::int64_t n) noexcept;
-
-snapshot save(const line& st) noexcept;
-void restore(line& st, const snapshot& at) noexcept;
-// The widest row the block would have if the text ended here, its final
-// tail included.
-std::uint64_t width_if_finished(const line& st) noexcept;
 
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking

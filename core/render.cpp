@@ -389,29 +389,6 @@ bool feed(line& st, std::string_view text) noexcept {
     return st.s.repertoire == repertoire::full ? feed_full(st, text) : feed_program(st, text);
 }
 
-snapshot save(const line& st) noexcept {
-    return {access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
-}
-
-void restore(line& st, const snapshot& at) noexcept {
-    access::size(st.rows) = at.sizes;
-    st.stroke_open = at.stroke_open;
-    st.prev_exit_row = at.prev_exit_row;
-    st.pending_gap = at.pending_gap;
-    st.first_glyph = at.first_glyph;
-}
-
-std::uint64_t width_if_finished(const line& st) noexcept {
-    const auto& sizes = access::size(st.rows);
-    std::uint64_t widest = 0;
-    for (int r = 0; r < row_count; ++r) {
-        std::uint64_t n = sizes[r];
-        if (r == st.prev_exit_row) n += count(st.s.tail_length);
-        widest = std::max(widest, n);
-    }
-    return widest;
-}
-
 render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
     access::missing(out).clear();
     line st{out, s};

@@ -8,6 +8,7 @@
 // that block's text, and every byte drawn is output: the output limit bounds
 // memory and time whatever the width and the settings.
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "core/line.hpp"
@@ -22,6 +23,42 @@ bool too_wide(line& st) noexcept {
 }
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
+
+// What a later restore() returns the line to: rows only ever grow at their
+// ends, so their lengths are enough. These steps are wrapping's own, kept
+// here with internal linkage so that its loop inlines them.
+struct snapshot {
+    std::array<std::size_t, row_count> sizes;
+    unsigned stroke_open;
+    int prev_exit_row;
+    std::int64_t pending_gap;
+    bool first_glyph;
+};
+
+snapshot save(const line& st) noexcept {
+    return {block_access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
+}
+
+void restore(line& st, const snapshot& at) noexcept {
+    block_access::size(st.rows) = at.sizes;
+    st.stroke_open = at.stroke_open;
+    st.prev_exit_row = at.prev_exit_row;
+    st.pending_gap = at.pending_gap;
+    st.first_glyph = at.first_glyph;
+}
+
+// The widest row the block would have if the text ended here, its final
+// tail included.
+std::uint64_t width_if_finished(const line& st) noexcept {
+    const auto& sizes = block_access::size(st.rows);
+    std::uint64_t widest = 0;
+    for (int r = 0; r < row_count; ++r) {
+        std::uint64_t n = sizes[r];
+        if (r == st.prev_exit_row) n += count(st.s.tail_length);
+        widest = std::max(widest, n);
+    }
+    return widest;
+}
 
 }  // namespace
 
