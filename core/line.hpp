@@ -79,11 +79,6 @@ bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexce
 // The full repertoire: UTF-8 text.
 bool feed_full(line& st, std::string_view text) noexcept;
 
-// Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
-// only; false with too_narrow when a row would pass st.row_cap.
-bool measure_glyph(line& st, const placed_glyph& g) noexcept;
-bool measure_tail(line& st, std::int64_t n) noexcept;
-
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking
 // and the report of missing characters alike.

@@ -207,9 +207,69 @@ void put(engine::line& st, const pen& p) noexcept {
     return true;
 }
 
+// Measuring (st.measuring): place_glyph's and add_tail's steps that move
+// only the rows' ends, and fail with too_narrow when a row would pass
+// st.row_cap.
+bool too_wide(engine::line& st) noexcept {
+    st.failure = render_status::too_narrow;
+    return false;
+}
+
+[[gnu::always_inline]] inline bool measure_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+    auto& sizes = access::size(st.rows);
+    std::int64_t origin = p.pending_gap;
+    if (!p.first_glyph) {
+        std::int64_t m = origin_floor;
+        for (int k = 0; k < g.count; ++k) {
+            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
+        }
+        origin = m + p.pending_gap + st.s.letter_spacing;
+    }
+    p.first_glyph = false;
+    for (int k = 0; k < g.count; ++k) {
+        const drawn_row& d = g.rows[k];
+        const std::size_t size = sizes[d.row];
+        const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
+        if (end > st.row_cap) return too_wide(st);
+        sizes[d.row] = static_cast<std::size_t>(end);
+    }
+    p.stroke_open = (p.stroke_open & ~g.drawn) | g.opens;
+    p.prev_exit_row = g.exit_row;
+    p.pending_gap = 0;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool measure_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
+    if (p.prev_exit_row < 0 || n <= 0) return true;
+    std::size_t& size = access::size(st.rows)[p.prev_exit_row];
+    if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
+    size += static_cast<std::size_t>(n);
+    return true;
+}
+
+// The steps, drawn or measured.
+template <bool measure>
+[[gnu::always_inline]] inline bool glyph_step(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+    if constexpr (measure) {
+        return measure_glyph(st, p, g);
+    } else {
+        return place_glyph(st, p, g);
+    }
+}
+
+template <bool measure>
+[[gnu::always_inline]] inline bool tail_step(engine::line& st, const pen& p, std::int64_t n) noexcept {
+    if constexpr (measure) {
+        return measure_tail(st, p, n);
+    } else {
+        return add_tail(st, p, n);
+    }
+}
+
 // A word gap: the tail, then word_gap columns owed.
+template <bool measure = false>
 [[gnu::always_inline]] inline bool add_space(engine::line& st, pen& p) noexcept {
-    if (!add_tail(st, p, st.s.tail_length)) return false;
+    if (!tail_step<measure>(st, p, st.s.tail_length)) return false;
     p.pending_gap += word_gap;
     p.prev_exit_row = -1;
     return true;
@@ -253,28 +313,21 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
 }
 
 bool place(line& st, const placed_glyph& g) noexcept {
-    if (st.measuring) return measure_glyph(st, g);
     pen p = take(st);
-    const bool ok = place_glyph(st, p, g);
+    const bool ok = st.measuring ? glyph_step<true>(st, p, g) : glyph_step<false>(st, p, g);
     put(st, p);
     return ok;
 }
 
 bool underline(line& st) noexcept {
-    if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
-    return add_tail(st, take(st), 1);
+    const pen p = take(st);
+    return st.measuring ? tail_step<true>(st, p, 1) : tail_step<false>(st, p, 1);
 }
 
 bool space(line& st) noexcept {
-    if (st.measuring) {
-        if (!measure_tail(st, st.s.tail_length)) return false;
-        st.pending_gap += word_gap;
-        st.prev_exit_row = -1;
-        return true;
-    }
     pen p = take(st);
-    const bool ok = add_space(st, p);
+    const bool ok = st.measuring ? add_space<true>(st, p) : add_space<false>(st, p);
     put(st, p);
     return ok;
 }
@@ -296,40 +349,12 @@ namespace {
 // the first byte that repertoire draws otherwise: another one past ASCII, one
 // the program's maps have no glyph for, or one followed by a combining mark;
 // and returns how many bytes it drew. Measuring (`measure`, st.measuring),
-// the same steps only move the rows' ends, and nothing is reported.
+// its steps only move the rows' ends, and nothing is reported.
 template <bool run, bool measure = false>
 std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
     ok = true;
-    // The measuring steps keep their state in the line.
-    const auto glyph = [&](const placed_glyph& g) noexcept {
-        if constexpr (measure) {
-            put(st, p);
-            const bool fits = engine::measure_glyph(st, g);
-            p = take(st);
-            return fits;
-        } else {
-            return place_glyph(st, p, g);
-        }
-    };
-    const auto gap = [&]() noexcept {
-        if constexpr (measure) {
-            put(st, p);
-            const bool fits = engine::space(st);
-            p = take(st);
-            return fits;
-        } else {
-            return add_space(st, p);
-        }
-    };
-    const auto underscore = [&]() noexcept {
-        if constexpr (measure) {
-            return engine::measure_tail(st, 1);
-        } else {
-            return add_tail(st, p, 1);
-        }
-    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -339,7 +364,7 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
             if (c >= 0x80) {
                 const std::int16_t code = script_letter(bytes + i, n - i, p.prev_exit_row == 2);
                 if (code < 0) break;
-                ok = glyph(full_table[code]);
+                ok = glyph_step<measure>(st, p, full_table[code]);
                 if (!ok) [[unlikely]] break;
                 ++i;
                 continue;
@@ -350,11 +375,11 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
-            ok = glyph(placed_table[code]);
+            ok = glyph_step<measure>(st, p, placed_table[code]);
         } else if (code == code_space) {
-            ok = gap();
+            ok = add_space<measure>(st, p);
         } else if (code == code_underline) {
-            ok = underscore();
+            ok = tail_step<measure>(st, p, 1);
         } else if constexpr (run) {
             break;
         } else if (!measure && st.missing != nullptr && c >= 0x20 && c != 0x7F &&

@@ -17,11 +17,6 @@ namespace longhand::engine {
 
 namespace {
 
-bool too_wide(line& st) noexcept {
-    st.failure = render_status::too_narrow;
-    return false;
-}
-
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
 
 // What a later restore() returns the line to: rows only ever grow at their
@@ -59,43 +54,6 @@ std::uint64_t width_if_finished(const line& st) noexcept {
     }
     return widest;
 }
-
-}  // namespace
-
-// As render.cpp's place_glyph places a glyph, without writing it.
-bool measure_glyph(line& st, const placed_glyph& g) noexcept {
-    auto& sizes = block_access::size(st.rows);
-    std::int64_t origin = st.pending_gap;
-    if (!st.first_glyph) {
-        std::int64_t m = origin_floor;
-        for (int k = 0; k < g.count; ++k) {
-            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
-        }
-        origin = m + st.pending_gap + st.s.letter_spacing;
-    }
-    st.first_glyph = false;
-    for (int k = 0; k < g.count; ++k) {
-        const drawn_row& d = g.rows[k];
-        const std::size_t size = sizes[d.row];
-        const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
-        if (end > st.row_cap) return too_wide(st);
-        sizes[d.row] = static_cast<std::size_t>(end);
-    }
-    st.stroke_open = (st.stroke_open & ~g.drawn) | g.opens;
-    st.prev_exit_row = g.exit_row;
-    st.pending_gap = 0;
-    return true;
-}
-
-bool measure_tail(line& st, std::int64_t n) noexcept {
-    if (st.prev_exit_row < 0 || n <= 0) return true;
-    std::size_t& size = block_access::size(st.rows)[st.prev_exit_row];
-    if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
-    size += static_cast<std::size_t>(n);
-    return true;
-}
-
-namespace {
 
 using access = block_access;
 
