@@ -477,13 +477,6 @@ constexpr unicode::break_kind break_kind_of(unicode::break_class before, unicode
     return breaks_between[static_cast<std::size_t>(before)][static_cast<std::size_t>(next)];
 }
 
-// What the break finder's run of letters and spaces takes for granted.
-static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::other) == unicode::break_kind::none);
-static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::space) == unicode::break_kind::none);
-static_assert(break_kind_of(unicode::break_class::space, unicode::break_class::space) == unicode::break_kind::none);
-static_assert(break_kind_of(unicode::break_class::space, unicode::break_class::other) == unicode::break_kind::allowed);
-}  // namespace
-
 // Where the run of ASCII letters from p[i] ends, before n: eight bytes at a
 // time, so that a word's end costs no guess. Every such letter is of class
 // `other` in either repertoire.
@@ -508,8 +501,22 @@ std::size_t letters_end(const unsigned char* p, std::size_t i, std::size_t n) no
     while (i < n && ((p[i] | 0x20u) - 'a') <= 'z' - 'a') ++i;
     return i;
 }
-static_assert(unicode::break_class_of('a') == unicode::break_class::other &&
-              unicode::break_class_of('Z') == unicode::break_class::other);
+static_assert([] {
+    for (char32_t c = 'a'; c <= 'z'; ++c) {
+        if (unicode::break_class_of(c) != unicode::break_class::other ||
+            unicode::break_class_of(c - 0x20) != unicode::break_class::other) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// What the break finder's run of letters and spaces takes for granted.
+static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::other) == unicode::break_kind::none);
+static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::space) == unicode::break_kind::none);
+static_assert(break_kind_of(unicode::break_class::space, unicode::break_class::space) == unicode::break_kind::none);
+static_assert(break_kind_of(unicode::break_class::space, unicode::break_class::other) == unicode::break_kind::allowed);
+}  // namespace
 
 unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
