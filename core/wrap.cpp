@@ -57,6 +57,16 @@ std::uint64_t width_if_finished(const line& st) noexcept {
 
 using access = block_access;
 
+// feed(), with the full repertoire's common case called at once: a piece is
+// mostly a run that the program's loop draws, and feed_full, given what
+// follows such a run, draws it as it would have gone on to.
+bool feed_piece(line& st, std::string_view piece) noexcept {
+    if (st.s.repertoire != repertoire::full) return feed_program(st, piece);
+    std::size_t used;
+    if (!feed_program_run(st, piece, used)) return false;
+    return used == piece.size() || feed_full(st, piece.substr(used));
+}
+
 struct wrapping {
     lettering& out;
     const settings& s;
@@ -130,7 +140,7 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
     if (six_rows <= w.st.limit && six_rows <= direct_bytes && !foreseen_too_wide(w, piece.size())) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
-        const bool drawn = feed(w.st, piece);
+        const bool drawn = feed_piece(w.st, piece);
         w.st.limit = budget;
         if (drawn) {
             const std::uint64_t width = width_if_finished(w.st);
@@ -146,13 +156,13 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
-    const bool measured = feed(w.st, piece);
+    const bool measured = feed_piece(w.st, piece);
     const std::uint64_t width = measured ? width_if_finished(w.st) : 0;
     w.st.measuring = false;
     w.st.missing = missing;
     restore(w.st, before);
     if (!measured || width > w.width) return outcome::too_wide;
-    if (!feed(w.st, piece)) {
+    if (!feed_piece(w.st, piece)) {
         fail(w, w.st.failure);
         return outcome::failed;
     }
