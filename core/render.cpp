@@ -333,8 +333,13 @@ bool space(line& st) noexcept {
 }
 
 bool finish(line& st) noexcept {
+    // The other rows are summed before the tail is stored: summed just after
+    // it, all six sizes would be read back while one is still being written.
+    const auto& sizes = access::size(st.rows);
+    const int r = st.prev_exit_row;
+    const std::uint64_t others = total(st.rows) - (r >= 0 ? sizes[r] : 0);
     if (!add_tail(st, take(st), st.s.tail_length)) return false;
-    if (total(st.rows) > st.limit) {
+    if (others + (r >= 0 ? sizes[r] : 0) > st.limit) {
         st.failure = render_status::too_large;
         return false;
     }
