@@ -129,15 +129,17 @@ outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
 // Draws `piece` onto the block if the block then stays within the width;
 // otherwise the line is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
-outcome attempt(wrapping& w, std::string_view piece) noexcept {
+outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) noexcept {
     const snapshot before = save(w.st);
     // Six full rows at most fit the width. When that is well within the
     // block's budget, the piece is drawn at once and taken back if it passes
     // six rows or the width: it never takes more than that, and a common
     // width is laid out in one pass. A piece that looks too wide is measured
-    // first, which stops at the first row past the width.
+    // first, which stops at the first row past the width; only one the caller
+    // allows, since drawing a piece that does not fit lists what it lacks,
+    // and that list must not depend on the guess.
     const std::uint64_t six_rows = w.width * row_count;
-    if (six_rows <= w.st.limit && six_rows <= direct_bytes && !foreseen_too_wide(w, piece.size())) {
+    if (six_rows <= w.st.limit && six_rows <= direct_bytes && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
         const bool drawn = feed_piece(w.st, piece);
@@ -167,6 +169,15 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
         return outcome::failed;
     }
     return fitted(w, piece.size(), width);
+}
+
+// Whether line[from, to) holds only ASCII spaces, which no list of missing
+// characters names.
+bool spaces_only(std::string_view line, std::size_t from, std::size_t to) noexcept {
+    for (std::size_t i = from; i < to; ++i) {
+        if (line[i] != ' ') return false;
+    }
+    return true;
 }
 
 // A word wider than the width: as many characters per block as fit, from
@@ -234,8 +245,11 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
                 if (!begin_with(w, line, indent_from, word_begin - indent_from, word_end)) return false;
                 line_start = false;
             } else {
-                // The spaces as typed, then the word.
-                const outcome o = attempt(w, line.substr(gap, word_end - gap));
+                // The spaces as typed, then the word. A gap of more than
+                // spaces (a mark on a tab, say) is dropped if the word starts
+                // the next block, but what it lacks is listed when the piece
+                // is drawn: so such a piece is always drawn.
+                const outcome o = attempt(w, line.substr(gap, word_end - gap), spaces_only(line, gap, word_begin));
                 if (o == outcome::failed) return false;
                 if (o == outcome::too_wide && (!close_block(w) || !open_block(w, size - word_begin) ||
                                                !begin_with(w, line, word_begin, 0, word_end))) {

@@ -590,6 +590,20 @@ TEST(wrap, the_output_limit_counts_the_blocks_drawn_not_the_words_tried) {
     EXPECT_EQ(render_text("", limited, layout::message, out), render_status::too_large);
 }
 
+// A cedilla on an ideographic space, then a Han character, then the cedilla
+// again: at a width where the space ends a block and is dropped, the text's
+// missing characters are still in the order they first appear. Blocks full
+// enough to guess the next word too wide take this path too.
+TEST(wrap, a_character_missing_from_a_dropped_gap_is_listed_where_it_stands) {
+    const std::string text = "aaaa bbbb cccc dddd\xe3\x80\x80\xcc\xa7" "eeee ffff \xe4\xb8\xad gggg h\xcc\xa7";
+    const std::u32string first_seen{0x0327, 0x4E2D};
+    for (int width = 20; width <= 120; ++width) {
+        lettering out;
+        ASSERT_EQ(render_text(text, with(width, 1, 1, repertoire::full), layout::message, out), render_status::ok);
+        EXPECT_EQ(std::u32string(out.missing()), first_seen) << "width " << width;
+    }
+}
+
 TEST(wrap, a_reused_lettering_gives_the_same_bytes) {
     const std::string text = paragraph();
     lettering out;
