@@ -402,16 +402,40 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
 }  // namespace
 namespace engine {
 
+}  // namespace engine
+namespace {
+
+// The measuring loops, kept apart: inlined beside the drawing ones, they
+// would cost those registers.
+template <bool run>
+[[gnu::noinline]] std::size_t measure_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
+    return program_loop<run, true>(st, text, ok);
+}
+
+}  // namespace
+namespace engine {
+
+// Each loop with an `ok` of its own: one whose address goes to the measuring
+// call would be kept in memory through the drawing loop too.
 bool feed_program(line& st, std::string_view text) noexcept {
+    if (st.measuring) {
+        bool fits;
+        measure_loop<false>(st, text, fits);
+        return fits;
+    }
     bool ok;
-    if (st.measuring) program_loop<false, true>(st, text, ok);
-    else program_loop<false>(st, text, ok);
+    program_loop<false>(st, text, ok);
     return ok;
 }
 
 bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
+    if (st.measuring) {
+        bool fits;
+        used = measure_loop<true>(st, text, fits);
+        return fits;
+    }
     bool ok;
-    used = st.measuring ? program_loop<true, true>(st, text, ok) : program_loop<true>(st, text, ok);
+    used = program_loop<true>(st, text, ok);
     return ok;
 }
 
