@@ -119,12 +119,12 @@ std::vector<std::string> shell_words(std::string_view line) {
     return words;
 }
 
-// The README and the program's page say their longhand-text examples are
-// shown as an 80-column terminal shows them: each "$ longhand-text ..." line
-// is followed, up to the end of its block, by exactly what it prints there.
+// The documents show their longhand-text examples as an 80-column terminal
+// shows them: each "$ longhand-text ..." line is followed, up to the end of
+// its block, by exactly what it prints there.
 TEST(terminal, the_documents_examples_are_real_output_in_80_columns) {
     int checked = 0;
-    for (const char* name : {"/README.md", "/doc/program.md"}) {
+    for (const char* name : {"/README.md", "/doc/program.md", "/doc/repertoire.md"}) {
         std::ifstream in(std::string(LONGHAND_SOURCE_DIR) + name, std::ios::binary);
         ASSERT_TRUE(in) << name;
         std::vector<std::string> args;
@@ -144,7 +144,7 @@ TEST(terminal, the_documents_examples_are_real_output_in_80_columns) {
             }
         }
     }
-    EXPECT_GE(checked, 2);
+    EXPECT_GE(checked, 3);
 }
 
 TEST(stream, each_line_is_drawn_as_soon_as_it_is_typed) {
