@@ -14,12 +14,15 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // What a program loads (the readable modules and the embedded WebAssembly),
 // and the whole package with its types for import and for require, its
 // README, its licence and the longhand-text bin with the command's own
-// module (44 KB of it). The library's module holds the core's comment styles
-// and SVG writer too (7 KB of it).
-const MAX_LOADED = 44 * 1024;
-const MAX_UNPACKED = 112 * 1024;
+// module. The library's module holds the core's comment styles and SVG
+// writer (7 KB of it) and the Cyrillic and Greek letters (12 KB of it: 119
+// glyphs of their own with their anchors, the lookup of the letters, and the
+// Unicode table's Greek, Cyrillic and Greek Extended letters); they add 3.5 KB
+// to what a program loads, the module being embedded compressed.
+const MAX_LOADED = 47 * 1024;
+const MAX_UNPACKED = 116 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
-const MAX_MODULE = 56 * 1024;
+const MAX_MODULE = 70 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
