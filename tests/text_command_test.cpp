@@ -93,7 +93,7 @@ TEST(terminal, a_terminal_of_width_zero_falls_back_to_columns_then_80) {
     EXPECT_EQ(on_terminal(0, {text}, nullptr), render(text, 80));
 }
 
-// The words of a shell command line: blanks part them, and single or double
+// The words of a shell command line: blanks separate them, and single or double
 // quotes hold a word's blanks (the documents' examples need no more).
 std::vector<std::string> shell_words(std::string_view line) {
     std::vector<std::string> words;
