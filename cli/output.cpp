@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand::cli {
 namespace {

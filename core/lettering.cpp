@@ -6,7 +6,7 @@
 
 #include <longhand/render.hpp>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand {
 

@@ -7,7 +7,7 @@
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand {
 namespace {
@@ -58,7 +58,7 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 
 // Grows row r for n more bytes and the slack; false when the row would pass
 // max_row or the limit, or memory runs out. Kept out of line: rows rarely grow.
-[[gnu::noinline]] bool make_room(engine::line& st, int r, std::uint64_t n) noexcept {
+[[gnu::noinline]] bool make_room(engine::canvas& st, int r, std::uint64_t n) noexcept {
     block& b = st.rows;
     const std::size_t size = access::size(b)[r];
     if (n > st.limit - std::min(st.limit, total(b))) {
@@ -75,7 +75,7 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 // Where row r goes on, with room for n more bytes and the slack; null when the
 // row cannot have it. A capacity never passes max_row + slack, so a row that
 // fits its capacity is within max_row.
-char* room(engine::line& st, int r, std::uint64_t n) noexcept {
+char* room(engine::canvas& st, int r, std::uint64_t n) noexcept {
     block& b = st.rows;
     const std::uint64_t needed = std::uint64_t{access::size(b)[r]} + n + slack;
     if (needed > access::capacity(b)[r] && !make_room(st, r, n)) return nullptr;
@@ -114,8 +114,8 @@ std::uint64_t common_room(const block& b) noexcept {
     return least > slack ? least - slack : 0;
 }
 
-// The glyph state of a line, held in registers while a text is fed: row bytes
-// written through char pointers may alias the line's fields, which would
+// The glyph state of a canvas, held in registers while a text is fed: row bytes
+// written through char pointers may alias the canvas's fields, which would
 // otherwise be reloaded after every write.
 struct pen {
     unsigned stroke_open;
@@ -126,11 +126,11 @@ struct pen {
     std::uint64_t room_end;
 };
 
-pen take(const engine::line& st) noexcept {
+pen take(const engine::canvas& st) noexcept {
     return {st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph, 0};
 }
 
-void put(engine::line& st, const pen& p) noexcept {
+void put(engine::canvas& st, const pen& p) noexcept {
     st.stroke_open = p.stroke_open;
     st.prev_exit_row = p.prev_exit_row;
     st.pending_gap = p.pending_gap;
@@ -138,7 +138,7 @@ void put(engine::line& st, const pen& p) noexcept {
 }
 
 // n more `_` on the open stroke of the last glyph.
-[[gnu::always_inline]] inline bool add_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
+[[gnu::always_inline]] inline bool add_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
     if (p.prev_exit_row < 0 || n <= 0) return true;
     const int r = p.prev_exit_row;
     char* at = room(st, r, count(n));
@@ -149,7 +149,7 @@ void put(engine::line& st, const pen& p) noexcept {
 }
 
 // Draws one glyph.
-[[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+[[gnu::always_inline]] inline bool place_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
     block& b = st.rows;
     auto& sizes = access::size(b);
     const int drawn = g.count;
@@ -208,7 +208,7 @@ void put(engine::line& st, const pen& p) noexcept {
 }
 
 // A word gap: the tail, then word_gap columns owed.
-[[gnu::always_inline]] inline bool add_space(engine::line& st, pen& p) noexcept {
+[[gnu::always_inline]] inline bool add_space(engine::canvas& st, pen& p) noexcept {
     if (!add_tail(st, p, st.s.tail_length)) return false;
     p.pending_gap += word_gap;
     p.prev_exit_row = -1;
@@ -224,7 +224,7 @@ bool valid(const settings& s) noexcept {
            (s.repertoire == repertoire::program || s.repertoire == repertoire::full);
 }
 
-bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
+bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
     auto& sizes = access::size(st.rows);
     sizes.fill(0);
     const std::uint64_t limit = st.s.output_limit;
@@ -252,7 +252,7 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
     return true;
 }
 
-bool place(line& st, const placed_glyph& g) noexcept {
+bool place(canvas& st, const placed_glyph& g) noexcept {
     if (st.measuring) return measure_glyph(st, g);
     pen p = take(st);
     const bool ok = place_glyph(st, p, g);
@@ -260,13 +260,13 @@ bool place(line& st, const placed_glyph& g) noexcept {
     return ok;
 }
 
-bool underline(line& st) noexcept {
+bool underline(canvas& st) noexcept {
     if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
     return add_tail(st, take(st), 1);
 }
 
-bool space(line& st) noexcept {
+bool space(canvas& st) noexcept {
     if (st.measuring) {
         if (!measure_tail(st, st.s.tail_length)) return false;
         st.pending_gap += word_gap;
@@ -279,7 +279,7 @@ bool space(line& st) noexcept {
     return ok;
 }
 
-bool finish(line& st) noexcept {
+bool finish(canvas& st) noexcept {
     if (!add_tail(st, take(st), st.s.tail_length)) return false;
     if (total(st.rows) > st.limit) {
         st.failure = render_status::too_large;
@@ -297,7 +297,7 @@ namespace {
 // the program's maps have no glyph for, or one followed by a combining mark;
 // and returns how many bytes it drew.
 template <bool run>
-std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
+std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
     ok = true;
@@ -342,29 +342,29 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
 }  // namespace
 namespace engine {
 
-bool feed_program(line& st, std::string_view text) noexcept {
+bool feed_program(canvas& st, std::string_view text) noexcept {
     bool ok;
     if (st.measuring) return measure_program(st, text);
     program_loop<false>(st, text, ok);
     return ok;
 }
 
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
+bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept {
     bool ok = true;
     // Measuring, feed_full takes every byte its own way.
     used = st.measuring ? 0 : program_loop<true>(st, text, ok);
     return ok;
 }
 
-bool feed(line& st, std::string_view text) noexcept {
+bool feed(canvas& st, std::string_view text) noexcept {
     return st.s.repertoire == repertoire::full ? feed_full(st, text) : feed_program(st, text);
 }
 
-snapshot save(const line& st) noexcept {
+snapshot save(const canvas& st) noexcept {
     return {access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
 }
 
-void restore(line& st, const snapshot& at) noexcept {
+void restore(canvas& st, const snapshot& at) noexcept {
     access::size(st.rows) = at.sizes;
     st.stroke_open = at.stroke_open;
     st.prev_exit_row = at.prev_exit_row;
@@ -372,7 +372,7 @@ void restore(line& st, const snapshot& at) noexcept {
     st.first_glyph = at.first_glyph;
 }
 
-std::uint64_t width_if_finished(const line& st) noexcept {
+std::uint64_t width_if_finished(const canvas& st) noexcept {
     const auto& sizes = access::size(st.rows);
     std::uint64_t widest = 0;
     for (int r = 0; r < row_count; ++r) {
@@ -385,7 +385,7 @@ std::uint64_t width_if_finished(const line& st) noexcept {
 
 render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
     access::missing(out).clear();
-    line st{out, s};
+    canvas st{out, s};
     st.missing = &access::missing(out);
     if (!valid(s)) {
         access::size(out).fill(0);

@@ -1,22 +1,22 @@
 // render_text with a width: lines laid out as blocks of at most that many columns.
 //
-// Widths come from the renderer itself: a line is fed to one engine::line a
+// Widths come from the renderer itself: a line is fed to one engine::canvas a
 // word at a time. Each word is first measured from a snapshot, which moves
 // only the rows' lengths and stops at the first row past the width, and is
 // drawn only when it fits; one that does not starts the next block. What the
-// line holds at the end of a block is then exactly what render_rows draws for
+// canvas holds at the end of a block is then exactly what render_rows draws for
 // that block's text, and every byte drawn is output: the output limit bounds
 // memory and time whatever the width and the settings.
 #include <algorithm>
 #include <string_view>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand::engine {
 
 namespace {
 
-bool too_wide(line& st) noexcept {
+bool too_wide(canvas& st) noexcept {
     st.failure = render_status::too_narrow;
     return false;
 }
@@ -26,7 +26,7 @@ std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::u
 }  // namespace
 
 // As render.cpp's place_glyph places a glyph, without writing it.
-bool measure_glyph(line& st, const placed_glyph& g) noexcept {
+bool measure_glyph(canvas& st, const placed_glyph& g) noexcept {
     auto& sizes = block_access::size(st.rows);
     std::int64_t origin = st.pending_gap;
     if (!st.first_glyph) {
@@ -50,7 +50,7 @@ bool measure_glyph(line& st, const placed_glyph& g) noexcept {
     return true;
 }
 
-bool measure_tail(line& st, std::int64_t n) noexcept {
+bool measure_tail(canvas& st, std::int64_t n) noexcept {
     if (st.prev_exit_row < 0 || n <= 0) return true;
     std::size_t& size = block_access::size(st.rows)[st.prev_exit_row];
     if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
@@ -60,7 +60,7 @@ bool measure_tail(line& st, std::int64_t n) noexcept {
 
 // Wrapping measures a word or a character at a time: the plain steps serve,
 // and the program's loop stays one.
-bool measure_program(line& st, std::string_view text) noexcept {
+bool measure_program(canvas& st, std::string_view text) noexcept {
     for (const char c : text) {
         const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
@@ -80,7 +80,7 @@ using access = block_access;
 struct wrapping {
     lettering& out;
     const settings& s;
-    line st;
+    canvas st;
     std::uint64_t width;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
@@ -94,7 +94,7 @@ bool fail(wrapping& w, render_status why) noexcept {
 // The block's limit is the output limit less what the blocks before it took.
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
     if (!start(w.st, text_size, access::size(w.out))) return fail(w, w.st.failure);
-    // start() empties the rows; the strokes and gaps are the line's own.
+    // start() empties the rows; the strokes and gaps are the canvas's own.
     w.st.stroke_open = 0;
     w.st.prev_exit_row = -1;
     w.st.pending_gap = 0;
@@ -116,7 +116,7 @@ enum class outcome { fits, too_wide, failed };
 constexpr std::uint64_t direct_bytes = 1 << 20;
 
 // Draws `piece` onto the block if the block then stays within the width;
-// otherwise the line is left as it was. Measuring reports nothing: what is
+// otherwise the canvas is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
 outcome attempt(wrapping& w, std::string_view piece) noexcept {
     const snapshot before = save(w.st);
@@ -247,7 +247,7 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
     // but the spaces at a break is drawn once the text is laid out.
     access::missing(rows).clear();
     const auto width = static_cast<std::uint64_t>(s.width);
-    wrapping w{out, s, line{rows, s}, width};
+    wrapping w{out, s, canvas{rows, s}, width};
     w.st.row_cap = width;
     w.st.missing = &access::missing(out);
     // Every newline ends a line; a final one starts none, as input mode reads
@@ -276,7 +276,7 @@ narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = engine::character_end(text, at, s.repertoire);
         // Measured alone, as the first character of a block: only its length moves.
-        engine::line st{scratch, s};
+        engine::canvas st{scratch, s};
         st.measuring = true;
         block_access::size(scratch).fill(0);
         if (engine::feed(st, text.substr(at, end - at))) {

@@ -1,4 +1,4 @@
-// Inside the library only: one block being drawn, glyph by glyph. render_rows,
+// Inside the library only: the canvas, one block being drawn glyph by glyph. render_rows,
 // the full repertoire's text pipeline and wrapping all drive it.
 #pragma once
 
@@ -34,7 +34,7 @@ inline constexpr std::int64_t origin_floor = -10000;  // start of a glyph origin
 
 // The state of the block being drawn: the rows are the block's own, with their
 // lengths as the block's sizes.
-struct line {
+struct canvas {
     block& rows;
     const settings& s;
     // Most bytes the six rows may take, newlines not counted; checked as rows
@@ -55,7 +55,7 @@ struct line {
     detail::code_point_list* missing = nullptr;
 };
 
-// What a later restore() returns the line to: rows only ever grow at their
+// What a later restore() returns the canvas to: rows only ever grow at their
 // ends, so their lengths are enough.
 struct snapshot {
     std::array<std::size_t, row_count> sizes;
@@ -70,37 +70,37 @@ bool valid(const settings& s) noexcept;
 
 // Empties the rows and reserves room for a text of `text_size` bytes; the
 // limit comes from s.output_limit less `already` bytes of earlier output.
-bool start(line& st, std::size_t text_size, std::uint64_t already = 0) noexcept;
-bool place(line& st, const placed_glyph& g) noexcept;
+bool start(canvas& st, std::size_t text_size, std::uint64_t already = 0) noexcept;
+bool place(canvas& st, const placed_glyph& g) noexcept;
 // `_`: lengthens the open stroke by one.
-bool underline(line& st) noexcept;
+bool underline(canvas& st) noexcept;
 // A word gap: the tail, then WORD_GAP columns owed.
-bool space(line& st) noexcept;
+bool space(canvas& st) noexcept;
 // The end of the text: its tail.
-bool finish(line& st) noexcept;
+bool finish(canvas& st) noexcept;
 // Draws bytes in the settings' repertoire; false on failure (st.failure says why).
-bool feed(line& st, std::string_view text) noexcept;
+bool feed(canvas& st, std::string_view text) noexcept;
 // The program's repertoire, byte by byte.
-bool feed_program(line& st, std::string_view text) noexcept;
+bool feed_program(canvas& st, std::string_view text) noexcept;
 // The full repertoire's common case: the longest start of `text` that the
 // program's repertoire draws the same way, and Cyrillic and Greek letters
 // drawn as they are, drawn as it does; `used` says how many bytes that was.
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept;
+bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
-bool feed_full(line& st, std::string_view text) noexcept;
+bool feed_full(canvas& st, std::string_view text) noexcept;
 
 // Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
 // only; false with too_narrow when a row would pass st.row_cap.
-bool measure_glyph(line& st, const placed_glyph& g) noexcept;
-bool measure_tail(line& st, std::int64_t n) noexcept;
+bool measure_glyph(canvas& st, const placed_glyph& g) noexcept;
+bool measure_tail(canvas& st, std::int64_t n) noexcept;
 // feed_program's measuring: the program's repertoire, byte by byte.
-bool measure_program(line& st, std::string_view text) noexcept;
+bool measure_program(canvas& st, std::string_view text) noexcept;
 
-snapshot save(const line& st) noexcept;
-void restore(line& st, const snapshot& at) noexcept;
+snapshot save(const canvas& st) noexcept;
+void restore(canvas& st, const snapshot& at) noexcept;
 // The widest row the block would have if the text ended here, its final
 // tail included.
-std::uint64_t width_if_finished(const line& st) noexcept;
+std::uint64_t width_if_finished(const canvas& st) noexcept;
 
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking
