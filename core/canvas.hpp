@@ -133,7 +133,7 @@ struct break_finder {
 
 // Renders one block: start, feed, finish; on failure the rows are emptied.
 // `already` bytes of earlier output count against s.output_limit.
-render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already = 0) noexcept;
+render_status render_block(std::string_view text, const settings& s, block& out, std::uint64_t already = 0) noexcept;
 
 // render_text with a width: lays out `text` (a line without its newline, or a
 // whole message) as blocks of at most s.width columns, appending each block's

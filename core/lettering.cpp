@@ -195,7 +195,7 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
     block& rows = block_access::rows(out);
     // One block of `piece`, after what out holds.
     const auto add_block = [&](std::string_view piece) noexcept {
-        const render_status drawn = engine::draw(piece, s, rows, block_access::size(out));
+        const render_status drawn = engine::render_block(piece, s, rows, block_access::size(out));
         if (drawn != render_status::ok) return drawn;
         return engine::append_block(out, rows) ? render_status::ok : render_status::out_of_memory;
     };

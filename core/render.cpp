@@ -383,7 +383,7 @@ std::uint64_t width_if_finished(const canvas& st) noexcept {
     return widest;
 }
 
-render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
+render_status render_block(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
     access::missing(out).clear();
     canvas st{out, s};
     st.missing = &access::missing(out);
@@ -408,12 +408,12 @@ render_status render_rows(std::string_view text, const settings& s, block& out) 
         if (row != nullptr && before(text.data(), row + access::capacity(out)[r]) &&
             before(row, text.data() + text.size())) {
             block fresh;
-            const render_status status = engine::draw(text, s, fresh);
+            const render_status status = engine::render_block(text, s, fresh);
             out = std::move(fresh);
             return status;
         }
     }
-    return engine::draw(text, s, out);
+    return engine::render_block(text, s, out);
 }
 
 std::size_t chunk_length(std::string_view rest) noexcept {

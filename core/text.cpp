@@ -339,14 +339,14 @@ constexpr bool is_tone(mark_kind k) {
     return kept >= 0 ? report_lost(st, cl, &cl.marks[kept], 1, p) : report_lost(st, cl, nullptr, 0, p);
 }
 
-bool draw(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
+bool draw_cluster(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
     return cl.count == 0 && !cl.lost ? place(st, full_table[cl.code]) : draw_marked(st, cl, p);
 }
 
 // A glyph that the combining marks at p[i] may follow.
 bool glyph_with_marks(canvas& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     gather(cl, p, n, i);
-    return draw(st, cl, p);
+    return draw_cluster(st, cl, p);
 }
 
 // A code of full_code's or the program's maps; `shown` is reported when it
@@ -389,7 +389,7 @@ bool fold(canvas& st, char32_t c, std::uint16_t v, const unsigned char* p, std::
         const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
-            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
+            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw_cluster(st, cl, p))) return false;
         } else if (code == code_space) {
             if (!space(st)) return false;
         } else if (code == code_underline) {
