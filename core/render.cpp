@@ -126,11 +126,12 @@ struct pen {
     std::uint64_t room_end;
 };
 
-pen take(const engine::canvas& st) noexcept {
+// The canvas's glyph state into a pen, and back once the pen has drawn.
+pen load_pen(const engine::canvas& st) noexcept {
     return {st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph, 0};
 }
 
-void put(engine::canvas& st, const pen& p) noexcept {
+void store_pen(engine::canvas& st, const pen& p) noexcept {
     st.stroke_open = p.stroke_open;
     st.prev_exit_row = p.prev_exit_row;
     st.pending_gap = p.pending_gap;
@@ -254,16 +255,16 @@ bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
 
 bool place(canvas& st, const placed_glyph& g) noexcept {
     if (st.measuring) return measure_glyph(st, g);
-    pen p = take(st);
+    pen p = load_pen(st);
     const bool ok = place_glyph(st, p, g);
-    put(st, p);
+    store_pen(st, p);
     return ok;
 }
 
 bool underline(canvas& st) noexcept {
     if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
-    return add_tail(st, take(st), 1);
+    return add_tail(st, load_pen(st), 1);
 }
 
 bool space(canvas& st) noexcept {
@@ -273,14 +274,14 @@ bool space(canvas& st) noexcept {
         st.prev_exit_row = -1;
         return true;
     }
-    pen p = take(st);
+    pen p = load_pen(st);
     const bool ok = add_space(st, p);
-    put(st, p);
+    store_pen(st, p);
     return ok;
 }
 
 bool finish(canvas& st) noexcept {
-    if (!add_tail(st, take(st), st.s.tail_length)) return false;
+    if (!add_tail(st, load_pen(st), st.s.tail_length)) return false;
     if (total(st.rows) > st.limit) {
         st.failure = render_status::too_large;
         return false;
@@ -298,7 +299,7 @@ namespace {
 // and returns how many bytes it drew.
 template <bool run>
 std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
-    pen p = take(st);
+    pen p = load_pen(st);
     p.room_end = common_room(st.rows);
     ok = true;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -335,7 +336,7 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
         }
         if (!ok) [[unlikely]] break;
     }
-    put(st, p);
+    store_pen(st, p);
     return i;
 }
 
