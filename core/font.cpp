@@ -18,9 +18,9 @@ constexpr char_map build_map(bool raised) {
         m['A' + c] = static_cast<std::int16_t>(capital + c);
         m['a' + c] = static_cast<std::int16_t>((raised ? small_raised : small_base) + c);
     }
-    constexpr std::string_view marks = "!\"#$',-.:;?`";
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        m[static_cast<unsigned char>(marks[k])] = static_cast<std::int16_t>(mark + k);
+    constexpr std::string_view punctuation_chars = "!\"#$',-.:;?`";
+    for (std::size_t k = 0; k < punctuation_chars.size(); ++k) {
+        m[static_cast<unsigned char>(punctuation_chars[k])] = static_cast<std::int16_t>(punctuation + k);
     }
     return m;
 }

@@ -22,7 +22,7 @@ inline constexpr int map_size = 128;
 inline constexpr int small_base = 0;     // a-z, entered on row 3
 inline constexpr int small_raised = 26;  // a-z, entered on row 2
 inline constexpr int capital = 52;       // A-Z
-inline constexpr int mark = 78;          // ! " # $ ' , - . : ; ? `
+inline constexpr int punctuation = 78;   // ! " # $ ' , - . : ; ? `
 
 // Negative map codes: characters that have no glyph.
 inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes

@@ -33,11 +33,11 @@ inline constexpr std::size_t max_chunk = 254;
 // Which characters have glyphs, and how the text's bytes are read.
 enum class repertoire : std::uint8_t {
     // As the program draws: each byte by its low 7 bits; letters, space,
-    // underscore and the marks ! " # $ ' , - . : ; ? ` are drawn, digits and
-    // every other byte leave no trace.
+    // underscore and the punctuation ! " # $ ' , - . : ; ? ` are drawn,
+    // digits and every other byte leave no trace.
     program,
     // UTF-8 text: the program's characters drawn exactly as it draws them,
-    // and also digits, every printable ASCII mark, the Latin letters with
+    // and also digits, every printable ASCII sign, the Latin letters with
     // diacritics (precomposed or followed by combining marks), and
     // typographic punctuation and spaces folded to their ASCII forms. An
     // invalid UTF-8 sequence draws nothing and is reported as U+FFFD.
