@@ -25,10 +25,9 @@ inline constexpr int capital = 52;       // A-Z
 inline constexpr int punctuation = 78;   // ! " # $ ' , - . : ; ? `
 
 // Negative map codes: characters that have no glyph.
-inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes
+inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes (digits too)
 inline constexpr std::int16_t code_space = -2;      // word gap
 inline constexpr std::int16_t code_underline = -3;  // lengthens the open stroke
-inline constexpr std::int16_t code_digit = -5;      // skipped like code_none
 
 struct glyph {
     // What the glyph draws in rows 0-5; an empty view draws nothing in that row.

@@ -330,7 +330,7 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
         } else if constexpr (run) {
             break;
         } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
-            // code_none and code_digit leave no trace but the report.
+            // code_none leaves no trace but the report.
             st.failure = render_status::out_of_memory;
             ok = false;
         }

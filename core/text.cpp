@@ -195,7 +195,7 @@ bool raised(const canvas& st) noexcept { return st.prev_exit_row == 2; }
 // characters, the font's full set for the rest.
 std::int16_t ascii_code(const canvas& st, unsigned c) noexcept {
     const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
-    if (code != code_none && code != code_digit) return code;
+    if (code != code_none) return code;
     if (c == '\t') return code_space;
     if (c < 0x20 || c == 0x7F) return code_none;
     return full_code(c, raised(st));
