@@ -10,23 +10,10 @@
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
+#include "core/missing.hpp"
 #include "core/unicode.hpp"
 
-namespace longhand {
-
-struct block_access {
-    static auto& data(block& b) noexcept { return b.data_; }
-    static auto& size(block& b) noexcept { return b.size_; }
-    static auto& capacity(block& b) noexcept { return b.capacity_; }
-    static detail::code_point_list& missing(block& b) noexcept { return b.missing_; }
-    static block& rows(lettering& l) noexcept { return l.rows_; }
-    static auto& data(lettering& l) noexcept { return l.data_; }
-    static std::size_t& size(lettering& l) noexcept { return l.size_; }
-    static std::size_t& capacity(lettering& l) noexcept { return l.capacity_; }
-    static detail::code_point_list& missing(lettering& l) noexcept { return l.missing_; }
-};
-
-namespace engine {
+namespace longhand::engine {
 
 inline constexpr std::uint64_t no_limit = ~std::uint64_t{0};
 inline constexpr std::int64_t word_gap = 3;           // columns owed per space
@@ -35,7 +22,7 @@ inline constexpr std::int64_t origin_floor = -10000;  // start of a glyph origin
 // The state of the block being drawn: the rows are the block's own, with their
 // lengths as the block's sizes.
 struct canvas {
-    block& rows;
+    detail::block_state& rows;
     const settings& s;
     // Most bytes the six rows may take, newlines not counted; checked as rows
     // grow and at finish().
@@ -52,7 +39,7 @@ struct canvas {
     bool first_glyph = true;
     render_status failure = render_status::ok;  // why a step returned false
     // Where characters without a glyph are listed; null to list none.
-    detail::code_point_list* missing = nullptr;
+    detail::missing_list* missing = nullptr;
 };
 
 // What a later restore() returns the canvas to: rows only ever grow at their
@@ -142,5 +129,4 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
 // Appends the rows of `rows` to `out`, each with its newline.
 bool append_block(lettering& out, const block& rows) noexcept;
 
-}  // namespace engine
-}  // namespace longhand
+}  // namespace longhand::engine

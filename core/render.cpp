@@ -3,11 +3,13 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
 #include "core/canvas.hpp"
+#include "core/missing.hpp"
 
 namespace longhand {
 namespace {
@@ -32,18 +34,16 @@ constexpr std::size_t short_run = 32;
 constexpr std::uint64_t slack = short_run;
 static_assert(short_run >= max_glyph_row);
 
-using access = block_access;
-
-std::uint64_t total(const block& b) noexcept {
+std::uint64_t total(const detail::block_state& b) noexcept {
     std::uint64_t sum = 0;
-    for (const std::size_t n : access::size(const_cast<block&>(b))) sum += n;
+    for (const std::size_t n : b.size) sum += n;
     return sum;
 }
 
-bool grow(block& b, int r, std::uint64_t needed) noexcept {
-    auto& capacity = access::capacity(b)[r];
-    auto& data = access::data(b)[r];
-    const std::size_t size = access::size(b)[r];
+bool grow(detail::block_state& b, int r, std::uint64_t needed) noexcept {
+    auto& capacity = b.capacity[r];
+    auto& data = b.data[r];
+    const std::size_t size = b.size[r];
     // Doubling keeps the number of reallocations logarithmic in a row's length.
     const std::uint64_t twice = std::min<std::uint64_t>(std::uint64_t{capacity} * 2, max_row + slack);
     const auto want = static_cast<std::size_t>(std::max({needed, twice, std::uint64_t{256}}));
@@ -59,8 +59,8 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 // Grows row r for n more bytes and the slack; false when the row would pass
 // max_row or the limit, or memory runs out. Kept out of line: rows rarely grow.
 [[gnu::noinline]] bool make_room(engine::canvas& st, int r, std::uint64_t n) noexcept {
-    block& b = st.rows;
-    const std::size_t size = access::size(b)[r];
+    detail::block_state& b = st.rows;
+    const std::size_t size = b.size[r];
     if (n > st.limit - std::min(st.limit, total(b))) {
         st.failure = render_status::too_large;
         return false;
@@ -76,10 +76,10 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 // row cannot have it. A capacity never passes max_row + slack, so a row that
 // fits its capacity is within max_row.
 char* room(engine::canvas& st, int r, std::uint64_t n) noexcept {
-    block& b = st.rows;
-    const std::uint64_t needed = std::uint64_t{access::size(b)[r]} + n + slack;
-    if (needed > access::capacity(b)[r] && !make_room(st, r, n)) return nullptr;
-    return access::data(b)[r].get() + access::size(b)[r];
+    detail::block_state& b = st.rows;
+    const std::uint64_t needed = std::uint64_t{b.size[r]} + n + slack;
+    if (needed > b.capacity[r] && !make_room(st, r, n)) return nullptr;
+    return b.data[r].get() + b.size[r];
 }
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
@@ -107,8 +107,8 @@ constexpr std::array<char, short_run> spaces = run_of(' ');
 // The smallest capacity of the six rows less the slack: every row has room up
 // to this column. Capacities only grow while a text is drawn, so an old value
 // is never too large.
-std::uint64_t common_room(const block& b) noexcept {
-    const auto& capacity = access::capacity(const_cast<block&>(b));
+std::uint64_t common_room(const detail::block_state& b) noexcept {
+    const auto& capacity = b.capacity;
     std::size_t least = capacity[0];
     for (int r = 1; r < row_count; ++r) least = std::min(least, capacity[r]);
     return least > slack ? least - slack : 0;
@@ -145,14 +145,14 @@ void store_pen(engine::canvas& st, const pen& p) noexcept {
     char* at = room(st, r, count(n));
     if (at == nullptr) return false;
     fill(at, underscores, static_cast<std::size_t>(n));
-    access::size(st.rows)[r] += static_cast<std::size_t>(n);
+    st.rows.size[r] += static_cast<std::size_t>(n);
     return true;
 }
 
 // Draws one glyph.
 [[gnu::always_inline]] inline bool place_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
-    block& b = st.rows;
-    auto& sizes = access::size(b);
+    detail::block_state& b = st.rows;
+    auto& sizes = b.size;
     const int drawn = g.count;
     const std::int64_t gap = p.pending_gap;
     std::int64_t origin;
@@ -189,7 +189,7 @@ void store_pen(engine::canvas& st, const pen& p) noexcept {
         const std::size_t ext = (open >> i) & 1u ? static_cast<std::size_t>(carried) : 0;
         char* at;
         if (roomy) [[likely]] {
-            at = access::data(b)[i].get() + size;
+            at = b.data[i].get() + size;
         } else {
             at = room(st, i, n + d.size);
             if (at == nullptr) return false;
@@ -226,7 +226,7 @@ bool valid(const settings& s) noexcept {
 }
 
 bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
-    auto& sizes = access::size(st.rows);
+    auto& sizes = st.rows.size;
     sizes.fill(0);
     const std::uint64_t limit = st.s.output_limit;
     if (limit != 0) {
@@ -245,7 +245,7 @@ bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
     for (int r = 0; r < row_count; ++r) {
         // Reserving is not output: it never counts against the limit.
         const std::uint64_t needed = reserve + slack;
-        if (needed > access::capacity(st.rows)[r] && !grow(st.rows, r, needed)) {
+        if (needed > st.rows.capacity[r] && !grow(st.rows, r, needed)) {
             st.failure = render_status::out_of_memory;
             return false;
         }
@@ -329,7 +329,8 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
             ok = add_tail(st, p, 1);
         } else if constexpr (run) {
             break;
-        } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F && !st.missing->add(static_cast<char32_t>(c))) {
+        } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F &&
+                   !detail::add_missing(*st.missing, static_cast<char32_t>(c))) {
             // code_none leaves no trace but the report.
             st.failure = render_status::out_of_memory;
             ok = false;
@@ -362,11 +363,11 @@ bool feed(canvas& st, std::string_view text) noexcept {
 }
 
 snapshot save(const canvas& st) noexcept {
-    return {access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
+    return {st.rows.size, st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
 }
 
 void restore(canvas& st, const snapshot& at) noexcept {
-    access::size(st.rows) = at.sizes;
+    st.rows.size = at.sizes;
     st.stroke_open = at.stroke_open;
     st.prev_exit_row = at.prev_exit_row;
     st.pending_gap = at.pending_gap;
@@ -374,7 +375,7 @@ void restore(canvas& st, const snapshot& at) noexcept {
 }
 
 std::uint64_t width_if_finished(const canvas& st) noexcept {
-    const auto& sizes = access::size(st.rows);
+    const auto& sizes = st.rows.size;
     std::uint64_t widest = 0;
     for (int r = 0; r < row_count; ++r) {
         std::uint64_t n = sizes[r];
@@ -385,16 +386,17 @@ std::uint64_t width_if_finished(const canvas& st) noexcept {
 }
 
 render_status render_block(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
-    access::missing(out).clear();
-    canvas st{out, s};
-    st.missing = &access::missing(out);
+    detail::block_state& rows = detail::state(out);
+    detail::clear_missing(rows.missing);
+    canvas st{rows, s};
+    st.missing = &rows.missing;
     if (!valid(s)) {
-        access::size(out).fill(0);
+        rows.size.fill(0);
         return render_status::invalid_settings;
     }
     if (start(st, text.size(), already) && feed(st, text) && finish(st)) return render_status::ok;
-    access::size(out).fill(0);
-    access::missing(out).clear();
+    rows.size.fill(0);
+    detail::clear_missing(rows.missing);
     return st.failure;
 }
 
@@ -404,9 +406,10 @@ render_status render_rows(std::string_view text, const settings& s, block& out) 
     // A text inside out's own rows (one of its row views) would be overwritten
     // as it is read: draw it in fresh rows, which then replace out's.
     const std::less<const char*> before;
+    const detail::block_state& held = detail::state(std::as_const(out));
     for (int r = 0; r < row_count && !text.empty(); ++r) {
-        const char* row = access::data(out)[r].get();
-        if (row != nullptr && before(text.data(), row + access::capacity(out)[r]) &&
+        const char* row = held.data[r].get();
+        if (row != nullptr && before(text.data(), row + held.capacity[r]) &&
             before(row, text.data() + text.size())) {
             block fresh;
             const render_status status = engine::render_block(text, s, fresh);

@@ -173,7 +173,7 @@ std::uint16_t lookup(char32_t c) noexcept {
 // ---- Drawing -------------------------------------------------------------------
 
 bool report(canvas& st, char32_t c) noexcept {
-    if (st.missing != nullptr && !st.missing->add(c)) {
+    if (st.missing != nullptr && !detail::add_missing(*st.missing, c)) {
         st.failure = render_status::out_of_memory;
         return false;
     }

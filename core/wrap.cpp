@@ -27,7 +27,7 @@ std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::u
 
 // As render.cpp's place_glyph places a glyph, without writing it.
 bool measure_glyph(canvas& st, const placed_glyph& g) noexcept {
-    auto& sizes = block_access::size(st.rows);
+    auto& sizes = st.rows.size;
     std::int64_t origin = st.pending_gap;
     if (!st.first_glyph) {
         std::int64_t m = origin_floor;
@@ -52,7 +52,7 @@ bool measure_glyph(canvas& st, const placed_glyph& g) noexcept {
 
 bool measure_tail(canvas& st, std::int64_t n) noexcept {
     if (st.prev_exit_row < 0 || n <= 0) return true;
-    std::size_t& size = block_access::size(st.rows)[st.prev_exit_row];
+    std::size_t& size = st.rows.size[st.prev_exit_row];
     if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
     size += static_cast<std::size_t>(n);
     return true;
@@ -75,8 +75,6 @@ bool measure_program(canvas& st, std::string_view text) noexcept {
 
 namespace {
 
-using access = block_access;
-
 struct wrapping {
     lettering& out;
     const settings& s;
@@ -93,7 +91,7 @@ bool fail(wrapping& w, render_status why) noexcept {
 
 // The block's limit is the output limit less what the blocks before it took.
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
-    if (!start(w.st, text_size, access::size(w.out))) return fail(w, w.st.failure);
+    if (!start(w.st, text_size, detail::state(w.out).size)) return fail(w, w.st.failure);
     // start() empties the rows; the strokes and gaps are the canvas's own.
     w.st.stroke_open = 0;
     w.st.prev_exit_row = -1;
@@ -106,7 +104,7 @@ bool open_block(wrapping& w, std::size_t text_size) noexcept {
 // Ends the block with its tail and appends its rows.
 bool close_block(wrapping& w) noexcept {
     if (!finish(w.st)) return fail(w, w.st.failure);
-    if (!append_block(w.out, w.st.rows)) return fail(w, render_status::out_of_memory);
+    if (!append_block(w.out, detail::state(w.out).rows)) return fail(w, render_status::out_of_memory);
     return true;
 }
 
@@ -138,7 +136,7 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
         restore(w.st, before);
         return outcome::too_wide;
     }
-    detail::code_point_list* const missing = w.st.missing;
+    detail::missing_list* const missing = w.st.missing;
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
@@ -242,14 +240,14 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
 }  // namespace
 
 render_status wrap(std::string_view text, const settings& s, lettering& out) noexcept {
-    block& rows = access::rows(out);
+    block& rows = detail::state(out).rows;
     // The whole text's list is kept as the words are drawn: every character
     // but the spaces at a break is drawn once the text is laid out.
-    access::missing(rows).clear();
+    detail::clear_missing(detail::state(rows).missing);
     const auto width = static_cast<std::uint64_t>(s.width);
-    wrapping w{out, s, canvas{rows, s}, width};
+    wrapping w{out, s, canvas{detail::state(rows), s}, width};
     w.st.row_cap = width;
-    w.st.missing = &access::missing(out);
+    w.st.missing = &detail::state(out).missing;
     // Every newline ends a line; a final one starts none, as input mode reads
     // text, and an empty text is one empty line.
     std::size_t at = 0;
@@ -257,7 +255,7 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         if (!lay_out(w, text.substr(at, end - at))) {
-            access::size(rows).fill(0);
+            detail::state(rows).size.fill(0);
             return w.failure;
         }
         at = end + 1;
@@ -272,16 +270,16 @@ namespace longhand {
 narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept {
     narrowest_fit fit;
     if (!engine::valid(s)) return fit;
-    block scratch;
+    detail::block_state scratch;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = engine::character_end(text, at, s.repertoire);
         // Measured alone, as the first character of a block: only its length moves.
         engine::canvas st{scratch, s};
         st.measuring = true;
-        block_access::size(scratch).fill(0);
+        scratch.size.fill(0);
         if (engine::feed(st, text.substr(at, end - at))) {
             std::uint64_t glyph = 0;
-            for (const std::size_t n : block_access::size(scratch)) glyph = glyph > n ? glyph : n;
+            for (const std::size_t n : scratch.size) glyph = glyph > n ? glyph : n;
             const std::uint64_t width = engine::width_if_finished(st);
             if (width > fit.width) {
                 char32_t c = static_cast<unsigned char>(text[at]);

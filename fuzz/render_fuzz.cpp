@@ -244,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : row) require(allowed(c));
     }
 
-    longhand::lettering scratch;
+    longhand::block scratch;
     written.clear();
     require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::ok);
     std::string lines;
