@@ -251,7 +251,7 @@ TEST(full_repertoire, gives_the_programs_code_for_every_character_the_program_dr
 }
 
 // Every character the full repertoire draws with a glyph of its own, beyond
-// the program's: digits, the other printable ASCII marks and the own letters.
+// the program's: digits, the other printable ASCII signs and the own letters.
 std::u32string own_characters() {
     std::u32string all = U"0123456789%&()*+/<=>@[\\]^{|}~\u00D7\u00F7";
     all += U"\u00DF\u00E6\u0153\u00FE\u00F0\u0131\u00F8\u0142\u0111\u0127\u0138\u014B\u0167\u0237";
