@@ -10,7 +10,7 @@
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
-#include "core/missing.hpp"
+#include "core/records.hpp"
 #include "core/unicode.hpp"
 
 namespace longhand::engine {

@@ -7,6 +7,7 @@
 #include <longhand/render.hpp>
 
 #include "core/canvas.hpp"
+#include "core/records.hpp"
 
 namespace longhand {
 
@@ -14,78 +15,65 @@ namespace detail {
 
 namespace {
 constexpr std::size_t code_points = 0x110000;
-constexpr std::size_t seen_words = code_points / 64;
 }  // namespace
 
-struct missing_set {
-    std::uint64_t seen[seen_words];  // one bit per code point
-    char32_t* items = nullptr;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
+struct code_point_set {
+    std::uint64_t bits[code_points / 64];
 };
 
-namespace {
-void release(missing_set* set) noexcept {
-    if (set != nullptr) delete[] set->items;
-    delete set;
-}
-}  // namespace
-
-missing_list::missing_list(missing_list&& other) noexcept : set(std::exchange(other.set, nullptr)) {}
+missing_list::missing_list(missing_list&& other) noexcept
+    : items(std::exchange(other.items, nullptr)),
+      size(std::exchange(other.size, 0)),
+      capacity(std::exchange(other.capacity, 0)),
+      seen(std::exchange(other.seen, nullptr)) {}
 
 missing_list& missing_list::operator=(missing_list&& other) noexcept {
     if (this != &other) {
-        release(set);
-        set = std::exchange(other.set, nullptr);
+        delete[] items;
+        delete seen;
+        items = std::exchange(other.items, nullptr);
+        size = std::exchange(other.size, 0);
+        capacity = std::exchange(other.capacity, 0);
+        seen = std::exchange(other.seen, nullptr);
     }
     return *this;
 }
 
-missing_list::~missing_list() { release(set); }
+missing_list::~missing_list() {
+    delete[] items;
+    delete seen;
+}
 
 bool add_missing(missing_list& list, char32_t c) noexcept {
     if (c >= code_points) c = 0xFFFD;
-    if (list.set == nullptr) {
+    if (list.seen == nullptr) {
         // Value-initialised: every bit clear.
-        list.set = new (std::nothrow) missing_set();
-        if (list.set == nullptr) return false;
+        list.seen = new (std::nothrow) code_point_set();
+        if (list.seen == nullptr) return false;
     }
-    missing_set& m = *list.set;
-    std::uint64_t& word = m.seen[c / 64];
+    std::uint64_t& word = list.seen->bits[c / 64];
     const std::uint64_t bit = std::uint64_t{1} << (c % 64);
     if (word & bit) return true;
-    if (m.size == m.capacity) {
-        const std::size_t want = m.capacity == 0 ? 16 : m.capacity * 2;
+    if (list.size == list.capacity) {
+        const std::size_t want = list.capacity == 0 ? 16 : list.capacity * 2;
         auto* fresh = new (std::nothrow) char32_t[want];
         if (fresh == nullptr) return false;
-        if (m.size != 0) std::memcpy(fresh, m.items, m.size * sizeof(char32_t));
-        delete[] m.items;
-        m.items = fresh;
-        m.capacity = want;
+        if (list.size != 0) std::memcpy(fresh, list.items, list.size * sizeof(char32_t));
+        delete[] list.items;
+        list.items = fresh;
+        list.capacity = want;
     }
-    m.items[m.size++] = c;
+    list.items[list.size++] = c;
     word |= bit;
     return true;
 }
 
 void clear_missing(missing_list& list) noexcept {
-    if (list.set == nullptr) return;
     // Only the bits that were set: clearing the whole set would cost more
     // than most texts.
-    missing_set& m = *list.set;
-    for (std::size_t i = 0; i < m.size; ++i) m.seen[m.items[i] / 64] = 0;
-    m.size = 0;
+    for (std::size_t i = 0; i < list.size; ++i) list.seen->bits[list.items[i] / 64] = 0;
+    list.size = 0;
 }
-
-std::u32string_view missing_characters(const missing_list& list) noexcept {
-    if (list.set == nullptr) return {};
-    return {list.set->items, list.set->size};
-}
-
-block_state& state(block& b) noexcept { return b.state_; }
-const block_state& state(const block& b) noexcept { return b.state_; }
-lettering_state& state(lettering& l) noexcept { return l.state_; }
-const lettering_state& state(const lettering& l) noexcept { return l.state_; }
 
 }  // namespace detail
 
@@ -103,8 +91,6 @@ block& block::operator=(block&& other) noexcept {
     return *this;
 }
 
-std::u32string_view block::missing() const noexcept { return detail::missing_characters(state_.missing); }
-
 lettering::lettering(lettering&& other) noexcept
     : state_{std::move(other.state_.rows), std::move(other.state_.data), std::exchange(other.state_.size, 0),
              std::exchange(other.state_.capacity, 0), std::move(other.state_.missing)} {}
@@ -119,8 +105,6 @@ lettering& lettering::operator=(lettering&& other) noexcept {
     }
     return *this;
 }
-
-std::u32string_view lettering::missing() const noexcept { return detail::missing_characters(state_.missing); }
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include "core/font.hpp"
 #include "core/canvas.hpp"
-#include "core/missing.hpp"
+#include "core/records.hpp"
 
 namespace longhand {
 namespace {

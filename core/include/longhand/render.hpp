@@ -73,12 +73,12 @@ class lettering;
 
 namespace detail {
 // The records inside block and lettering. They are here for the size and
-// layout of those types only: the library alone reads and writes them, and
-// what they hold may change in any release.
+// layout of those types only: the library alone reads and writes them.
 
-// The characters without a glyph, kept by the library in a set of its own that
-// it allocates when the first one is added.
-struct missing_set;
+// The characters without a glyph, in the order they were added, and the
+// library's own set of them, so that each is added once. Memory is taken only
+// when the first one is added.
+struct code_point_set;
 struct missing_list {
     missing_list() noexcept = default;
     missing_list(missing_list&& other) noexcept;
@@ -87,8 +87,10 @@ struct missing_list {
     missing_list& operator=(const missing_list&) = delete;
     ~missing_list();
 
-    missing_set* set = nullptr;
-    void* unused[3] = {};  // block and lettering keep the size they have always had
+    char32_t* items = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    code_point_set* seen = nullptr;
 };
 
 struct block_state {
@@ -99,11 +101,11 @@ struct block_state {
 };
 struct lettering_state;
 
-// How the library reaches the records; for the library alone.
-block_state& state(block& b) noexcept;
-const block_state& state(const block& b) noexcept;
-lettering_state& state(lettering& l) noexcept;
-const lettering_state& state(const lettering& l) noexcept;
+// How the library reaches the records: defined inside it, for it alone.
+inline block_state& state(block& b) noexcept;
+inline const block_state& state(const block& b) noexcept;
+inline lettering_state& state(lettering& l) noexcept;
+inline const lettering_state& state(const lettering& l) noexcept;
 }  // namespace detail
 
 // The rows of one rendered text. A block is reusable: rendering into it again
@@ -131,7 +133,7 @@ public:
     // The characters of the last text rendered into this block that had no
     // glyph, each once, in the order of their first appearance. Controls
     // (newline, tab and the like) are not listed.
-    [[nodiscard]] std::u32string_view missing() const noexcept;
+    [[nodiscard]] std::u32string_view missing() const noexcept { return {state_.missing.items, state_.missing.size}; }
 
 private:
     friend detail::block_state& detail::state(block& b) noexcept;
@@ -182,7 +184,7 @@ public:
     // render into this lettering, a move from it, or its destruction.
     [[nodiscard]] std::string_view text() const noexcept { return {state_.data.get(), state_.size}; }
     // The characters of the whole text that had no glyph, as block::missing.
-    [[nodiscard]] std::u32string_view missing() const noexcept;
+    [[nodiscard]] std::u32string_view missing() const noexcept { return {state_.missing.items, state_.missing.size}; }
 
     lettering() noexcept = default;
     lettering(lettering&& other) noexcept;
