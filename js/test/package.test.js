@@ -102,13 +102,13 @@ test('an error\'s stack names the package\'s functions, at lines that read as co
 try { render('Hi', { letterSpacing: -1 }); } catch (e) { process.stdout.write(e.stack); }\n`);
   const stack = run('main.mjs', app);
   const frames = [...stack.matchAll(/^ +at (\S+) \((.*node_modules\/longhand\/index\.js):(\d+):\d+\)$/gm)];
-  assert.deepEqual(frames.map((f) => f[1]), ['error', 'integer', 'settings', 'run', 'render'], stack);
+  assert.deepEqual(frames.map((f) => f[1]), ['error', 'refused', 'number', 'settings', 'prepare', 'run', 'render'], stack);
   const lines = readFileSync(new URL(frames[0][2]), 'utf8').split('\n');
   for (const [, name, , line] of frames) {
     const code = lines[line - 1];
     assert.ok(code.length < 160, `${name}: line ${line} is ${code.length} characters long`);
   }
-  assert.match(lines[frames[1][3] - 1], /throw error\(RangeError, "ERR_OUT_OF_RANGE"/);
+  assert.match(lines[frames[1][3] - 1], /return error\(RangeError, "ERR_OUT_OF_RANGE"/);
 });
 
 test('TypeScript with module node16 requires and imports it from CommonJS, with the .d.cts types', () => {
