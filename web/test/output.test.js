@@ -40,9 +40,9 @@ eachBrowser((site) => {
   const BAD = [
     { field: '#spacing', value: '1.5', message: /whole number/ },
     { field: '#spacing', value: '', message: /empty/ },
-    { field: '#tail', value: '-1', message: /below 0/ },
+    { field: '#tail', value: '-1', message: /^Tail length must be an integer from 0 to 2147483647, not -1\.$/ },
     { field: '#tail', value: 'x', message: /whole number/ },
-    { field: '#spacing', value: '2147483648', message: /over 2147483647/ },
+    { field: '#spacing', value: '2147483648', message: /^Letter spacing must be an integer from 0 to 2147483647, not 2147483648\.$/ },
   ];
 
   test('a bad setting shows its message and keeps the last output', async () => {
