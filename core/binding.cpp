@@ -39,7 +39,7 @@ std::string_view name_of(setting k, const dialect& d) noexcept {
 }
 
 bool accepts(setting k, whole value, const dialect& d) noexcept {
-    if (value.beyond_64_bits) return false;
+    if (value.beyond_64_bits || k == setting::repertoire) return false;
     if (value.negative) return value.magnitude == 0 && entry(k).least == 0;
     return value.magnitude >= entry(k).least && value.magnitude <= most(k, d);
 }
@@ -50,16 +50,28 @@ void store(setting k, std::uint64_t value, settings& s) noexcept {
         case setting::tail_length: s.tail_length = static_cast<std::int32_t>(value); return;
         case setting::width: s.width = static_cast<std::int32_t>(value); return;
         case setting::output_limit: s.output_limit = value; return;
+        case setting::repertoire: return;
     }
 }
 
 std::size_t refusal(setting k, std::string_view value, const dialect& d, char* out, std::size_t size) noexcept {
     writer w{out, size};
     w.put(name_of(k, d));
-    w.put(d.says_integer ? " must be an integer from " : " must be from ");
-    w.put_decimal(entry(k).least);
-    w.put(" to ");
-    w.put_decimal(most(k, d));
+    w.put(" must be ");
+    if (k == setting::repertoire) {
+        const std::size_t n = std::size(repertoire_table);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) w.put(i + 1 == n ? " or " : ", ");
+            w.put(d.quote);
+            w.put(repertoire_table[i].name);
+            w.put(d.quote);
+        }
+    } else {
+        w.put(d.says_integer ? "an integer from " : "from ");
+        w.put_decimal(entry(k).least);
+        w.put(" to ");
+        w.put_decimal(most(k, d));
+    }
     w.put(", not ");
     w.put(value);
     return w.length;
@@ -73,21 +85,6 @@ bool find_repertoire(std::string_view name, repertoire& out) noexcept {
         }
     }
     return false;
-}
-
-std::size_t repertoire_refusal(std::string_view value, const dialect& d, char* out, std::size_t size) noexcept {
-    writer w{out, size};
-    w.put("repertoire must be ");
-    const std::size_t n = std::size(repertoire_table);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) w.put(i + 1 == n ? " or " : ", ");
-        w.put(d.quote);
-        w.put(repertoire_table[i].name);
-        w.put(d.quote);
-    }
-    w.put(", not ");
-    w.put(value);
-    return w.length;
 }
 
 const status_info& info(render_status status) noexcept {

@@ -24,8 +24,9 @@ struct dialect {
 inline constexpr dialect python{false, '\'', false, UINT64_MAX};
 inline constexpr dialect javascript{true, '"', true, 9007199254740991};
 
-// The whole-number settings, in the order of setting_table.
-enum class setting : std::uint8_t { letter_spacing, tail_length, width, output_limit };
+// The settings a binding checks, in the order of setting_table: whole
+// numbers, and the repertoire, which is a name.
+enum class setting : std::uint8_t { letter_spacing, tail_length, width, output_limit, repertoire };
 
 struct setting_info {
     std::string_view name;        // as in struct settings
@@ -39,6 +40,7 @@ inline constexpr setting_info setting_table[] = {
     {"tail_length", "tailLength", 0, static_cast<std::uint64_t>(max_setting)},
     {"width", "width", 0, static_cast<std::uint64_t>(max_setting)},
     {"output_limit", "outputLimit", 1, UINT64_MAX},
+    {"repertoire", "repertoire", 0, 0},
 };
 
 [[nodiscard]] std::string_view name_of(setting k, const dialect& d) noexcept;
@@ -50,15 +52,16 @@ struct whole {
     bool beyond_64_bits = false;
 };
 
-// True when `value` is one the setting takes and the dialect holds; then
-// store puts it in `s`.
+// True when `value` is one the setting takes and the dialect holds (never
+// for the repertoire); then store puts it in `s`.
 [[nodiscard]] bool accepts(setting k, whole value, const dialect& d) noexcept;
 void store(setting k, std::uint64_t value, settings& s) noexcept;
 
 // The message for a value a setting does not take, `value` as the caller's
-// language writes it: "letter_spacing must be from 0 to 2147483647, not -1".
-// Like too_narrow_message: written into out[0 .. size) and cut there, the
-// length it needs returned.
+// language writes it: "letter_spacing must be from 0 to 2147483647, not -1",
+// "repertoire must be 'full' or 'program', not 'Full'". Like
+// too_narrow_message: written into out[0 .. size) and cut there, the length
+// it needs returned.
 std::size_t refusal(setting k, std::string_view value, const dialect& d, char* out, std::size_t size) noexcept;
 
 // The repertoires by name.
@@ -71,8 +74,6 @@ inline constexpr repertoire_name repertoire_table[] = {
     {"program", repertoire::program},
 };
 [[nodiscard]] bool find_repertoire(std::string_view name, repertoire& out) noexcept;
-// "repertoire must be 'full' or 'program', not 'Full'", as refusal writes it.
-std::size_t repertoire_refusal(std::string_view value, const dialect& d, char* out, std::size_t size) noexcept;
 
 // Each render_status by name, and the name of the error a binding raises for
 // it: JavaScript's code is "ERR_LONGHAND_" and this, but for out of range,

@@ -49,12 +49,10 @@ TEST(binding, refusals_name_the_setting_its_range_and_the_value_as_written) {
         {setting::letter_spacing, "1.5", &javascript, "letterSpacing must be an integer from 0 to 2147483647, not 1.5"},
         {setting::tail_length, "null", &javascript, "tailLength must be an integer from 0 to 2147483647, not null"},
         {setting::output_limit, "-0", &javascript, "outputLimit must be an integer from 1 to 9007199254740991, not -0"},
+        {setting::repertoire, "'Full'", &python, "repertoire must be 'full' or 'program', not 'Full'"},
+        {setting::repertoire, "null", &javascript, "repertoire must be \"full\" or \"program\", not null"},
     };
     for (const row& r : rows) EXPECT_EQ(refused(r.k, r.value, *r.d), r.message);
-    EXPECT_EQ(written([](char* out, std::size_t size) { return repertoire_refusal("'Full'", python, out, size); }),
-              "repertoire must be 'full' or 'program', not 'Full'");
-    EXPECT_EQ(written([](char* out, std::size_t size) { return repertoire_refusal("null", javascript, out, size); }),
-              "repertoire must be \"full\" or \"program\", not null");
 }
 
 TEST(binding, the_settings_take_whole_numbers_in_range_that_the_language_holds_exactly) {
@@ -79,6 +77,7 @@ TEST(binding, the_settings_take_whole_numbers_in_range_that_the_language_holds_e
         {setting::output_limit, {false, UINT64_MAX}, &python, true},
         {setting::output_limit, {false, 9007199254740991}, &javascript, true},
         {setting::output_limit, {false, 9007199254740992}, &javascript, false},
+        {setting::repertoire, {false, 0}, &python, false},
     };
     for (const row& r : rows) {
         EXPECT_EQ(accepts(r.k, r.value, *r.d), r.taken)

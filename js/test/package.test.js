@@ -15,11 +15,14 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // and the whole package with its types for import and for require, its
 // README, its licence and the longhand-text bin with the command's own
 // module (44 KB of it). The library's module holds the core's comment styles
-// and SVG writer too (7 KB of it).
-const MAX_LOADED = 44 * 1024;
-const MAX_UNPACKED = 112 * 1024;
+// and SVG writer too (7 KB of it), and the core's checks of the options and
+// its messages for every failure (5.6 KB of it, too_narrow_message 1.7 KB).
+// Measured with the wasm preset's clang 14: 51,317 bytes loaded, 121,462
+// unpacked, a module of 76,664 bytes.
+const MAX_LOADED = 52 * 1024;
+const MAX_UNPACKED = 120 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
-const MAX_MODULE = 56 * 1024;
+const MAX_MODULE = 76 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });

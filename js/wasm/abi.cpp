@@ -95,23 +95,17 @@ std::int32_t make(std::size_t needed, auto&& write) noexcept {
     return result_ok;
 }
 
-// A message of the core's writers (size first, then the bytes) as what was made.
-std::int32_t make_message(auto&& message) noexcept {
-    return make(message(nullptr, 0), [&](char* at) noexcept { message(at, made.capacity); });
-}
-
 std::string_view input_text(std::uint32_t size) noexcept { return std::string_view(size == 0 ? "" : input.data, size); }
 
 // The error's name (as binding::status_table has it), a space and the message,
 // as what was made.
 std::int32_t explain(longhand::render_status status, std::string_view text, const longhand::settings& s) noexcept {
     const std::string_view error = longhand::binding::info(status).error;
-    const std::size_t n = error.size() + 1;
-    return make_message([&](char* at, std::size_t room) noexcept {
-        if (at == nullptr) return n + longhand::binding::status_message(status, text, s, longhand::binding::javascript, nullptr, 0);
+    const std::size_t n = longhand::binding::status_message(status, text, s, longhand::binding::javascript, nullptr, 0);
+    return make(error.size() + 1 + n, [&](char* at) noexcept {
         std::memcpy(at, error.data(), error.size());
         at[error.size()] = ' ';
-        return n + longhand::binding::status_message(status, text, s, longhand::binding::javascript, at + n, room - n);
+        (void)longhand::binding::status_message(status, text, s, longhand::binding::javascript, at + error.size() + 1, n);
     });
 }
 
@@ -143,7 +137,8 @@ LONGHAND_EXPORT(longhand_input) char* longhand_input(std::uint32_t size) noexcep
 }
 
 // Whether setting `which` (letter spacing, tail length, width, output limit:
-// 0 to 3) takes `value`: result_ok, or result_invalid_settings.
+// 0 to 3, as binding::setting numbers them) takes `value`: result_ok, or
+// result_invalid_settings.
 LONGHAND_EXPORT(longhand_check) std::int32_t longhand_check(std::int32_t which, double value) noexcept {
     longhand::binding::setting k{};
     longhand::binding::whole w;
@@ -164,18 +159,11 @@ LONGHAND_EXPORT(longhand_repertoire) std::int32_t longhand_repertoire(std::uint3
 // not take the value written in the first `size` bytes of the input buffer,
 // as longhand_made gives it. result_ok when made.
 LONGHAND_EXPORT(longhand_refusal) std::int32_t longhand_refusal(std::int32_t which, std::uint32_t size) noexcept {
-    if (size > input.capacity) return result_invalid_settings;
-    const std::string_view value = input_text(size);
     longhand::binding::setting k{};
-    if (setting_of(which, k)) {
-        return make_message([&](char* at, std::size_t room) noexcept {
-            return longhand::binding::refusal(k, value, longhand::binding::javascript, at, room);
-        });
-    }
-    if (which != static_cast<std::int32_t>(std::size(longhand::binding::setting_table))) return result_invalid_settings;
-    return make_message([&](char* at, std::size_t room) noexcept {
-        return longhand::binding::repertoire_refusal(value, longhand::binding::javascript, at, room);
-    });
+    if (size > input.capacity || !setting_of(which, k)) return result_invalid_settings;
+    const std::string_view value = input_text(size);
+    const std::size_t n = longhand::binding::refusal(k, value, longhand::binding::javascript, nullptr, 0);
+    return make(n, [&](char* at) noexcept { (void)longhand::binding::refusal(k, value, longhand::binding::javascript, at, n); });
 }
 
 // What longhand_made gives after a failed longhand_render, for a result that

@@ -154,21 +154,14 @@ std::string_view view_of(PyObject* bytes) {
     return {data, static_cast<std::size_t>(size)};
 }
 
-// ValueError with the core's refusal of `value` for setting `k`, or for the
-// repertoire when `k` is null.
-bool refuse(const longhand::binding::setting* k, PyObject* value) {
+// ValueError with the core's refusal of `value` for setting `k`.
+bool refuse(longhand::binding::setting k, PyObject* value) {
     PyObject* shown = repr_bytes(value);
     if (shown == nullptr) return false;
     const std::string_view v = view_of(shown);
-    if (k != nullptr) {
-        raise_core(PyExc_ValueError, [&](char* out, std::size_t size) {
-            return longhand::binding::refusal(*k, v, longhand::binding::python, out, size);
-        });
-    } else {
-        raise_core(PyExc_ValueError, [&](char* out, std::size_t size) {
-            return longhand::binding::repertoire_refusal(v, longhand::binding::python, out, size);
-        });
-    }
+    raise_core(PyExc_ValueError, [&](char* out, std::size_t size) {
+        return longhand::binding::refusal(k, v, longhand::binding::python, out, size);
+    });
     Py_DECREF(shown);
     return false;
 }
@@ -210,7 +203,7 @@ bool get_setting(PyObject* value, longhand::binding::setting k, longhand::settin
     longhand::binding::whole w;
     // The names are NUL-terminated literals in the core's table.
     if (!get_whole(value, name.data(), w)) return false;
-    if (!longhand::binding::accepts(k, w, longhand::binding::python)) return refuse(&k, value);
+    if (!longhand::binding::accepts(k, w, longhand::binding::python)) return refuse(k, value);
     longhand::binding::store(k, w.magnitude, s);
     return true;
 }
@@ -227,7 +220,7 @@ bool get_repertoire(PyObject* value, bool is_str, longhand::repertoire& out) {
     if (name == nullptr) PyErr_Clear();  // a lone surrogate names no repertoire
     const bool found = name != nullptr && longhand::binding::find_repertoire(view_of(name), out);
     Py_XDECREF(name);
-    return found || refuse(nullptr, value);
+    return found || refuse(longhand::binding::setting::repertoire, value);
 }
 
 // None: no limit (the core's 0).
