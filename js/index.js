@@ -86,11 +86,20 @@ function number(value, which) {
   return value;
 }
 
+// The names the module has taken as repertoires, and its number for each: a
+// name is asked about once, since copying it in costs more than the render
+// of a short text.
+const repertoires = new Map();
+
 function repertoireOf(value, bytes) {
   if (value === undefined) return bytes ? 0 : 1;
   if (typeof value !== 'string') throw refused(REPERTOIRE, value);
-  const r = wasm.longhand_repertoire(write(value));
-  if (r < 0) throw refused(REPERTOIRE, value);
+  let r = repertoires.get(value);
+  if (r === undefined) {
+    r = wasm.longhand_repertoire(write(value));
+    if (r < 0) throw refused(REPERTOIRE, value);
+    repertoires.set(value, r);
+  }
   return r;
 }
 

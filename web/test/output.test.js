@@ -78,6 +78,18 @@ eachBrowser((site) => {
     await context.close();
   });
 
+  test('two bad settings at once each show their own message, and the good one none', async () => {
+    const { page, context } = await openPage(site, site.unwrappedUrl);
+    await pasteInto(page, '#spacing', '-2');
+    await pasteInto(page, '#tail', '2147483648');
+    assert.equal(await page.text('#spacing-message'), 'Letter spacing must be an integer from 0 to 2147483647, not -2.');
+    assert.equal(await page.text('#tail-message'), 'Tail length must be an integer from 0 to 2147483647, not 2147483648.');
+    await pasteInto(page, '#spacing', '2');
+    assert.equal(await page.visible('#spacing-message'), false);
+    assert.equal(await page.text('#tail-message'), 'Tail length must be an integer from 0 to 2147483647, not 2147483648.');
+    await context.close();
+  });
+
   test('each comment style prefixes every row and trims trailing spaces', async () => {
     const { page, context } = await openPage(site, site.unwrappedUrl);
     // "x_" leaves trailing spaces in the rows, which the comment trims.
