@@ -216,10 +216,13 @@ std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, st
 // only memory can run out, no setting can be refused.
 LONGHAND_EXPORT(longhand_find_missing)
 std::int32_t longhand_find_missing(std::uint32_t size, std::int32_t repertoire) noexcept {
-    out = longhand::lettering{};
-    if (size > input.capacity || (repertoire != 0 && repertoire != 1)) return result_invalid_settings;
-    const longhand::repertoire r = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
-    const longhand::render_status status = longhand::binding::missing_characters(input_text(size), r, out);
+    // The last result was read by now; a large one is not kept for this call.
+    if (out.text().size() > keep_limit) out = longhand::lettering{};
+    longhand::render_status status = longhand::render_status::invalid_settings;
+    if (size <= input.capacity && (repertoire == 0 || repertoire == 1)) {
+        const longhand::repertoire r = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
+        status = longhand::binding::missing_characters(input_text(size), r, out);
+    }
     if (input.capacity > keep_limit) release(input);
     if (status != longhand::render_status::ok) out = longhand::lettering{};
     return from_status(status);

@@ -72,10 +72,12 @@ PyObject* utf8_replacing_surrogates(PyObject* text) {
 }
 
 // TypeError: "longhand: <what> must be <expected>, not <type name>".
-void type_error(const char* what, const char* expected, PyObject* value) {
+void type_error(std::string_view what, const char* expected, PyObject* value) {
     PyObject* name = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(value)), "__name__");
     if (name == nullptr) return;
-    PyErr_Format(PyExc_TypeError, "longhand: %s must be %s, not %U", what, expected, name);
+    PyObject* subject = PyUnicode_FromStringAndSize(what.data(), static_cast<Py_ssize_t>(what.size()));
+    if (subject != nullptr) PyErr_Format(PyExc_TypeError, "longhand: %U must be %s, not %U", subject, expected, name);
+    Py_XDECREF(subject);
     Py_DECREF(name);
 }
 
@@ -168,7 +170,7 @@ bool refuse(longhand::binding::setting k, PyObject* value) {
 
 // An int, as the core's whole number. A bool is refused: True as a letter
 // spacing is far more likely a slip than a wish for 1.
-bool get_whole(PyObject* value, const char* name, longhand::binding::whole& out) {
+bool get_whole(PyObject* value, std::string_view name, longhand::binding::whole& out) {
     if (PyBool_Check(value) || !PyIndex_Check(value)) {
         type_error(name, "an int", value);
         return false;
@@ -199,10 +201,8 @@ bool get_whole(PyObject* value, const char* name, longhand::binding::whole& out)
 // the default.
 bool get_setting(PyObject* value, longhand::binding::setting k, longhand::settings& s) {
     if (value == nullptr) return true;
-    const std::string_view name = longhand::binding::name_of(k, longhand::binding::python);
     longhand::binding::whole w;
-    // The names are NUL-terminated literals in the core's table.
-    if (!get_whole(value, name.data(), w)) return false;
+    if (!get_whole(value, longhand::binding::name_of(k, longhand::binding::python), w)) return false;
     if (!longhand::binding::accepts(k, w, longhand::binding::python)) return refuse(k, value);
     longhand::binding::store(k, w.magnitude, s);
     return true;
