@@ -21,6 +21,7 @@ struct dialect {
     bool says_integer;      // "an integer from 0 to ...": its numbers may have fractions
     std::uint64_t largest;  // the largest whole number it holds exactly
 };
+inline constexpr dialect cpp{false, '"', false, UINT64_MAX};  // and the programs
 inline constexpr dialect python{false, '\'', false, UINT64_MAX};
 inline constexpr dialect javascript{true, '"', true, 9007199254740991};
 
