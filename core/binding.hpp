@@ -102,10 +102,12 @@ std::size_t status_message(render_status status, std::string_view text, const se
 // The memory a binding keeps from one call to the next: a buffer that has
 // grown past this many bytes is given back after its call, and every buffer
 // after a failed call. Below it, rendering in a loop allocates nothing once
-// warm (4 MiB of rows is a text of some 70,000 letters). It is not smaller
-// because the WebAssembly module's memory never shrinks: freeing and growing
-// again buffers of a few MiB on every call scatters them over a heap that
-// then has to grow for each new size. A Python thread keeps at most this much.
+// warm (4 MiB of rows is a text of some 190,000 characters), and growing the
+// rows again costs more than drawing them: 2 MiB of rows took 1.6 ms a call
+// from Python with the buffers kept, 4.0 ms with them given back. It is no
+// smaller because the WebAssembly module's memory never shrinks: buffers of
+// a few MiB freed and grown again on every call scatter over a heap that then
+// grows for each new size. A Python thread keeps at most this much.
 inline constexpr std::size_t kept_bytes = std::size_t{4} << 20;
 
 // Gives back `out`'s memory when the policy above says so.
