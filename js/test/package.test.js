@@ -17,8 +17,8 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // module (44 KB of it). The library's module holds the core's comment styles
 // and SVG writer too (7 KB of it), and the core's checks of the options and
 // its messages for every failure (5.6 KB of it, too_narrow_message 1.7 KB).
-// Measured with the wasm preset's clang 14: 51,453 bytes loaded, 121,598
-// unpacked, a module of 76,664 bytes.
+// Measured with the wasm preset's clang 14: 51,465 bytes loaded, 121,610
+// unpacked, a module of 76,692 bytes.
 const MAX_LOADED = 52 * 1024;
 const MAX_UNPACKED = 120 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
