@@ -223,29 +223,6 @@ void engine::end_line(std::string_view line) noexcept {
     para_open_ = true;
 }
 
-std::int32_t engine::narrowest(std::string_view text) noexcept {
-    settings s = look_;
-    s.width = 0;
-    lettering probe;
-    if (render_text(text, s, layout::message, probe) != render_status::ok) return 0;
-    std::uint64_t widest = 0;
-    for (std::string_view rest = probe.text(); !rest.empty();) {
-        const std::size_t nl = rest.find('\n');
-        if (nl > widest) widest = nl;
-        rest.remove_prefix(nl + 1);
-    }
-    std::uint64_t lo = static_cast<std::uint64_t>(look_.width) + 1;
-    std::uint64_t hi = widest < static_cast<std::uint64_t>(max_setting) ? widest : max_setting;
-    if (lo > hi) return 0;
-    while (lo < hi) {
-        const std::uint64_t mid = lo + (hi - lo) / 2;
-        s.width = static_cast<std::int32_t>(mid);
-        if (render_text(text, s, layout::message, probe) == render_status::ok) hi = mid;
-        else lo = mid + 1;
-    }
-    return static_cast<std::int32_t>(lo);
-}
-
 void engine::paragraph(std::string_view text) noexcept {
     if (status_ != 0) return;
     ++paragraph_number_;
@@ -263,16 +240,11 @@ void engine::paragraph(std::string_view text) noexcept {
             return error({"paragraph ", decimal(paragraph_number_, num), " is larger than the limit of ",
                           decimal(look_.output_limit, wide), " bytes of rows (--limit=BYTES, 0 for none)"});
         case render_status::too_narrow: {
-            char given[20];
-            char fits[20];
-            const std::int32_t w = narrowest(text);
-            if (w == 0) {
-                return error({"width ", decimal(static_cast<std::uint64_t>(look_.width), given),
-                              " is too narrow for paragraph ", decimal(paragraph_number_, num)});
-            }
-            return error({"width ", decimal(static_cast<std::uint64_t>(look_.width), given),
-                          " is too narrow for paragraph ", decimal(paragraph_number_, num),
-                          ": the narrowest width that fits it is ", decimal(static_cast<std::uint64_t>(w), fits)});
+            // The library's words: the narrowest width that fits, and what needs it.
+            char why[160];
+            const std::size_t n = too_narrow_message(text, look_, why, sizeof why);
+            return error({"paragraph ", decimal(paragraph_number_, num), ": ",
+                          std::string_view(why, n < sizeof why ? n : sizeof why)});
         }
         case render_status::invalid_settings:  // the option checks admit none
         case render_status::out_of_memory: return out_of_memory();
