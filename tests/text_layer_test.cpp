@@ -474,19 +474,24 @@ namespace {
 // ---- One output budget per render -------------------------------------------------
 
 TEST(output_limit, a_result_of_exactly_the_limit_is_drawn) {
+    // A lone letter's tail is the last growth of its row, and asks for
+    // exactly the bytes the limit has left.
+    const std::string texts[] = {"a", "ab cd\nef"};
     for (const repertoire r : {repertoire::program, repertoire::full}) {
         for (const std::int32_t width : {0, 200000, max_setting}) {
             settings s{1, 100000, r};
             s.width = width;
             for (const layout l : {layout::message, layout::input}) {
-                lettering whole;
-                ASSERT_EQ(render_text("ab cd\nef", s, l, whole), render_status::ok);
-                const std::string want(whole.text());
-                s.output_limit = want.size();
-                EXPECT_EQ(wrap("ab cd\nef", s, l), want) << "width " << width;
-                s.output_limit = want.size() - 1;
-                EXPECT_EQ(wrap("ab cd\nef", s, l), "status 3") << "width " << width;
-                s.output_limit = 0;
+                for (const std::string& text : texts) {
+                    lettering whole;
+                    ASSERT_EQ(render_text(text, s, l, whole), render_status::ok);
+                    const std::string want(whole.text());
+                    s.output_limit = want.size();
+                    EXPECT_EQ(wrap(text, s, l), want) << "width " << width << " text " << text;
+                    s.output_limit = want.size() - 1;
+                    EXPECT_EQ(wrap(text, s, l), "status 3") << "width " << width << " text " << text;
+                    s.output_limit = 0;
+                }
             }
             // render_rows: the six rows and their newlines.
             settings one{1, 100000, r};
