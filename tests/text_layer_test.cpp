@@ -270,6 +270,25 @@ TEST(normalization, singletons_and_symbols_with_marks_draw_as_their_decompositio
     EXPECT_EQ(draw("I\u0344"), draw("I\u0308\u0301"));
 }
 
+// Compatibility ligatures of two letters fold to those letters, and the
+// caron of DZ with caron sits on its Z as typed (DZ, Z with caron: D, Z, and
+// U+030C), with any mark that follows it; the other ligatures of the block
+// alike, without marks.
+TEST(normalization, ligatures_fold_to_their_letters_with_their_marks) {
+    const std::vector<std::pair<std::string, std::string>> equivalent{
+        {"\u01C4", "DZ\u030C"},           {"\u01C5", "Dz\u030C"},           {"\u01C6", "dz\u030C"},
+        {"a\u01C4b", "aDZ\u030Cb"},       {"o\u01C6o", "odz\u030Co"},       {"\u01C6 \u01C5", "dz\u030C Dz\u030C"},
+        {"\u01C6\u0301", "dz\u030C\u0301"}, {"\u01C5\u0323", "Dz\u0323\u030C"}, {"\u01C4", "D\u017D"},
+        {"\u01C7", "LJ"},                 {"\u01C8", "Lj"},                 {"\u01C9", "lj"},
+        {"\u01F1", "DZ"},                 {"\u01F2", "Dz"},                 {"\u01F3", "dz"},
+    };
+    for (const auto& [ligature, letters] : equivalent) {
+        const drawn got = draw(ligature);
+        EXPECT_EQ(got, draw(letters)) << testing::PrintToString(ligature);
+        EXPECT_EQ(got.missing, U"") << testing::PrintToString(ligature);
+    }
+}
+
 // ---- Characters and chunks -----------------------------------------------------
 
 TEST(chunks, a_character_across_the_254th_byte_goes_whole_to_the_next_chunk) {

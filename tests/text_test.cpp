@@ -272,7 +272,11 @@ TEST(unicode_table, draws_every_fold_as_its_ascii_text) {
         }
         if (e.kind != unicode::entry_kind::fold) continue;
         for (const std::string& around : {std::string("x"), std::string("ab"), std::string("o ")}) {
-            const std::string text(e.text);
+            // With the combining marks of its last letter, if it has any.
+            std::string text(e.text);
+            for (const char16_t m : e.marks) {
+                if (m != 0) text += utf8(m);
+            }
             const drawn folded = render(around + c + around);
             const drawn ascii = render(around + text + around);
             EXPECT_EQ(folded.rows, ascii.rows) << std::hex << static_cast<unsigned>(e.code_point);
