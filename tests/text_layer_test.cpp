@@ -469,6 +469,53 @@ TEST(wrap_input, a_sequence_cut_by_the_end_of_the_text_is_read_within_it) {
               blocks(wrap("aaaaaaaa", wrapped(6))).size());
 }
 
+// Every entry point, with and without a width, reads only the bytes it is
+// given: a text ending in a cut sequence or in the lead byte of a combining
+// mark (0xCC, 0xCD), exactly sized on the heap, where AddressSanitizer sees
+// a read past its end. An ill-formed end draws nothing and is reported; a
+// letter of two bytes that may take marks ends a text well.
+TEST(wrap_input, every_entry_point_reads_within_the_text) {
+    // Each end, and what of it is drawn.
+    std::vector<std::pair<std::string, std::string>> ends;
+    for (const std::string& bad : ill_formed) ends.emplace_back(bad, "");
+    for (const std::string bad : {"\xCC", "\xCD", "\xCE", "\xD0"}) ends.emplace_back(bad, "");
+    ends.emplace_back("e\xCC", "e");
+    ends.emplace_back("\xCF\x80\xCD", "\xCF\x80");
+    for (const std::string letter : {"\u00DF", "\u00F8", "\u00E6", "\u03C0", "\u0430", "\u0436", "\u03C9", "e\u0301"}) {
+        ends.emplace_back(letter, letter);
+    }
+    for (const auto& [end, drawn_part] : ends) {
+        for (const std::string& before : {std::string("a"), std::string("ab cd "), std::string(253, 'a')}) {
+            const std::string text = before + end;
+            const std::string clean = before + drawn_part;
+            const std::unique_ptr<char[]> heap(new char[text.size()]);
+            std::memcpy(heap.get(), text.data(), text.size());
+            const std::string_view view(heap.get(), text.size());
+            const std::string trace = testing::PrintToString(text.substr(before.size())) + " after " +
+                                      std::to_string(before.size()) + " bytes";
+            const std::u32string reported = clean == text ? U"" : U"\uFFFD";
+            block b;
+            ASSERT_EQ(render_rows(view, full, b), render_status::ok) << trace;
+            EXPECT_EQ(std::u32string(b.missing()), reported) << trace;
+            for (const int width : {0, 6, 1000}) {
+                EXPECT_EQ(wrap(view, wrapped(width)), wrap(clean, wrapped(width))) << trace << " width " << width;
+                lettering out;
+                ASSERT_EQ(render_text(view, wrapped(width), layout::input, out), render_status::ok) << trace;
+                EXPECT_EQ(std::u32string(out.missing()), reported) << trace << " width " << width;
+            }
+            std::size_t at = 0;
+            while (at < view.size()) at += chunk_length(view.substr(at), repertoire::full);
+            EXPECT_EQ(at, view.size()) << trace;
+            EXPECT_EQ(narrowest_width(view, full).width, narrowest_width(clean, full).width) << trace;
+            char got[200];
+            char want[200];
+            const std::size_t n = too_narrow_message(view, wrapped(1), got, sizeof got);
+            ASSERT_EQ(n, too_narrow_message(clean, wrapped(1), want, sizeof want)) << trace;
+            EXPECT_EQ(std::string_view(got, n), std::string_view(want, n)) << trace;
+        }
+    }
+}
+
 TEST(wrap_input, ill_formed_utf8_at_a_wrap_point_is_one_character) {
     for (const std::string& bad : ill_formed) {
         for (const std::string& text : {"aaaa " + bad + "bbbb", "aaaa" + bad + " bbbb", "aaaaaaaa" + bad + "bbbbbbbb"}) {
