@@ -299,7 +299,10 @@ std::string read_file(const std::string& path) {
 TEST(unicode_table, is_what_the_generator_makes_of_unicode_data) {
     const char* data = "/usr/share/unicode/UnicodeData.txt";
     const char* python = "/usr/bin/python3";
-    if (!std::ifstream(data) || !std::ifstream(python)) GTEST_SKIP() << "no UnicodeData.txt or python3 here";
+    // The build needs both (Debian's unicode-data and python3): a table that
+    // cannot be checked is a failure, not a pass.
+    ASSERT_TRUE(std::ifstream(data)) << "no " << data << " (Debian's unicode-data)";
+    ASSERT_TRUE(std::ifstream(python)) << "no " << python;
     const std::string source = LONGHAND_SOURCE_DIR;
     const std::string command = std::string(python) + " " + source + "/core/tools/make_unicode_table.py " + data;
     FILE* pipe = popen(command.c_str(), "r");
