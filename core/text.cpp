@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 #include "core/unicode.hpp"
 
 namespace longhand::engine {
@@ -185,8 +185,8 @@ std::uint16_t lookup(char32_t c) noexcept {
 
 // ---- Drawing -------------------------------------------------------------------
 
-bool report(line& st, char32_t c) noexcept {
-    if (st.missing != nullptr && !st.missing->add(c)) {
+bool report(canvas& st, char32_t c) noexcept {
+    if (st.missing != nullptr && !detail::add_missing(*st.missing, c)) {
         st.failure = render_status::out_of_memory;
         return false;
     }
@@ -195,20 +195,20 @@ bool report(line& st, char32_t c) noexcept {
 
 // A combining mark with no glyph to sit on: reported as the marks of its
 // canonical decomposition, as its decomposed form is.
-bool report_mark(line& st, char32_t m) noexcept {
+bool report_mark(canvas& st, char32_t m) noexcept {
     for (const char16_t part : unicode::mark_parts(m)) {
         if (part != 0 && !report(st, part)) return false;
     }
     return true;
 }
 
-bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
+bool raised(const canvas& st) noexcept { return st.prev_exit_row == 2; }
 
 // The code of an ASCII character: the program's maps for the program's
 // characters, the font's full set for the rest.
-std::int16_t ascii_code(const line& st, unsigned c) noexcept {
+std::int16_t ascii_code(const canvas& st, unsigned c) noexcept {
     const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
-    if (code != code_none && code != code_digit) return code;
+    if (code != code_none) return code;
     if (c == '\t') return code_space;
     if (c < 0x20 || c == 0x7F) return code_none;
     return full_code(c, raised(st));
@@ -279,7 +279,7 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
 
 // Reports, in text order, each combining mark of the cluster that is not
 // drawn whole; `drawn` holds the marks that are.
-[[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
+[[gnu::noinline]] bool report_lost(canvas& st, const cluster& cl, const pending_mark* drawn, int count,
                                    const unsigned char* p) noexcept {
     std::size_t ordinal = 0;
     // A mark is reported as the marks of its canonical decomposition that are
@@ -333,7 +333,7 @@ constexpr bool is_tone(mark_kind k) {
 
 // Draws the glyph with as many of its marks as the font can draw on it: all,
 // else one, tone marks first, else none; the marks not drawn are reported.
-[[gnu::noinline]] bool draw_marked(line& st, const cluster& cl, const unsigned char* p) noexcept {
+[[gnu::noinline]] bool draw_marked(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
     std::array<mark_kind, max_marks> kinds{};
     for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
     placed_glyph g;
@@ -352,19 +352,19 @@ constexpr bool is_tone(mark_kind k) {
     return kept >= 0 ? report_lost(st, cl, &cl.marks[kept], 1, p) : report_lost(st, cl, nullptr, 0, p);
 }
 
-bool draw(line& st, const cluster& cl, const unsigned char* p) noexcept {
+bool draw_cluster(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
     return cl.count == 0 && !cl.lost ? place(st, full_table[cl.code]) : draw_marked(st, cl, p);
 }
 
 // A glyph that the combining marks at p[i] may follow.
-bool glyph_with_marks(line& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool glyph_with_marks(canvas& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     gather(cl, p, n, i);
-    return draw(st, cl, p);
+    return draw_cluster(st, cl, p);
 }
 
 // A code of full_code's or the program's maps; `shown` is reported when it
 // has no glyph.
-bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned char* p, std::size_t n,
+bool code_with_marks(canvas& st, std::int16_t code, char32_t shown, const unsigned char* p, std::size_t n,
                      std::size_t& i) noexcept {
     if (code >= 0) {
         cluster cl{code};
@@ -375,7 +375,7 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
     return shown == 0 || report(st, shown);
 }
 
-bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool letter(canvas& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char32_t base = table.bases[(v >> 7) & 0x7F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
     cluster cl{code, table.sequences[v & 0x7F]};
@@ -395,7 +395,7 @@ bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, st
 
 // Drawn as its ASCII text; its own marks, then any that follow, go on the
 // text's last glyph.
-bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool fold(canvas& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char* text = table.pool.data() + ((v >> 2) & 0xFFF);
     const std::size_t whole = (v & 3u) + 1;
     std::size_t size = whole;
@@ -411,7 +411,7 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
                     add_combining(cl, unicode::first_combining + (text[m] & 0x7F));
                 }
             }
-            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
+            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw_cluster(st, cl, p))) return false;
         } else if (code == code_space) {
             if (!space(st)) return false;
         } else if (code == code_underline) {
@@ -425,7 +425,7 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
 }
 
 // Everything but ASCII: decoded, then looked up.
-bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool non_ascii(canvas& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     char32_t c;
     i += unicode::decode(p + i, n - i, c);
     if (c == unicode::invalid) return report(st, 0xFFFD);
@@ -445,7 +445,7 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
 // The glyph of a two-byte character at p[i] that has one of its own and no
 // table entry and is not followed by a combining mark: most letters of
 // Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
-std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+std::int16_t two_byte_glyph(const canvas& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
     if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
     if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
     const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
@@ -453,7 +453,7 @@ std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t 
 }
 
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
-bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool other_ascii(canvas& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const std::int16_t code = ascii_code(st, c);
     ++i;
     return code_with_marks(st, code, c < 0x20 || c == 0x7F ? 0 : c, p, n, i);
@@ -531,7 +531,7 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_
     return text.size();
 }
 
-bool feed_full(line& st, std::string_view text) noexcept {
+bool feed_full(canvas& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;

@@ -1,22 +1,22 @@
 // render_text with a width: lines laid out as blocks of at most that many columns.
 //
-// Widths come from the renderer itself: a line is fed to one engine::line a
+// Widths come from the renderer itself: a line is fed to one engine::canvas a
 // word at a time. Each word is first measured from a snapshot, which moves
 // only the rows' lengths and stops at the first row past the width, and is
 // drawn only when it fits; one that does not starts the next block. What the
-// line holds at the end of a block is then exactly what render_rows draws for
+// canvas holds at the end of a block is then exactly what render_rows draws for
 // that block's text, and every byte drawn is output: the output limit bounds
 // memory and time whatever the width and the settings.
 #include <algorithm>
 #include <string_view>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand::engine {
 
 namespace {
 
-bool too_wide(line& st) noexcept {
+bool too_wide(canvas& st) noexcept {
     st.failure = render_status::too_narrow;
     return false;
 }
@@ -26,8 +26,8 @@ std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::u
 }  // namespace
 
 // As render.cpp's place_glyph places a glyph, without writing it.
-bool measure_glyph(line& st, const placed_glyph& g) noexcept {
-    auto& sizes = block_access::size(st.rows);
+bool measure_glyph(canvas& st, const placed_glyph& g) noexcept {
+    auto& sizes = st.rows.size;
     std::int64_t origin = st.pending_gap;
     if (!st.first_glyph) {
         std::int64_t m = origin_floor;
@@ -50,9 +50,9 @@ bool measure_glyph(line& st, const placed_glyph& g) noexcept {
     return true;
 }
 
-bool measure_tail(line& st, std::int64_t n) noexcept {
+bool measure_tail(canvas& st, std::int64_t n) noexcept {
     if (st.prev_exit_row < 0 || n <= 0) return true;
-    std::size_t& size = block_access::size(st.rows)[st.prev_exit_row];
+    std::size_t& size = st.rows.size[st.prev_exit_row];
     if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
     size += static_cast<std::size_t>(n);
     return true;
@@ -60,7 +60,7 @@ bool measure_tail(line& st, std::int64_t n) noexcept {
 
 // Wrapping measures a word or a character at a time: the plain steps serve,
 // and the program's loop stays one.
-bool measure_program(line& st, std::string_view text) noexcept {
+bool measure_program(canvas& st, std::string_view text) noexcept {
     for (const char c : text) {
         const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
@@ -75,12 +75,10 @@ bool measure_program(line& st, std::string_view text) noexcept {
 
 namespace {
 
-using access = block_access;
-
 struct wrapping {
     lettering& out;
     const settings& s;
-    line st;
+    canvas st;
     std::uint64_t width;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
@@ -93,8 +91,8 @@ bool fail(wrapping& w, render_status why) noexcept {
 
 // The block's limit is the output limit less what the blocks before it took.
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
-    if (!start(w.st, text_size, access::size(w.out))) return fail(w, w.st.failure);
-    // start() empties the rows; the strokes and gaps are the line's own.
+    if (!start(w.st, text_size, detail::state(w.out).size)) return fail(w, w.st.failure);
+    // start() empties the rows; the strokes and gaps are the canvas's own.
     w.st.stroke_open = 0;
     w.st.prev_exit_row = -1;
     w.st.pending_gap = 0;
@@ -106,7 +104,7 @@ bool open_block(wrapping& w, std::size_t text_size) noexcept {
 // Ends the block with its tail and appends its rows.
 bool close_block(wrapping& w) noexcept {
     if (!finish(w.st)) return fail(w, w.st.failure);
-    if (!append_block(w.out, w.st.rows)) return fail(w, render_status::out_of_memory);
+    if (!append_block(w.out, detail::state(w.out).rows)) return fail(w, render_status::out_of_memory);
     return true;
 }
 
@@ -116,7 +114,7 @@ enum class outcome { fits, too_wide, failed };
 constexpr std::uint64_t direct_bytes = 1 << 20;
 
 // Draws `piece` onto the block if the block then stays within the width;
-// otherwise the line is left as it was. Measuring reports nothing: what is
+// otherwise the canvas is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
 outcome attempt(wrapping& w, std::string_view piece) noexcept {
     const snapshot before = save(w.st);
@@ -138,7 +136,7 @@ outcome attempt(wrapping& w, std::string_view piece) noexcept {
         restore(w.st, before);
         return outcome::too_wide;
     }
-    detail::code_point_list* const missing = w.st.missing;
+    detail::missing_list* const missing = w.st.missing;
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
@@ -242,14 +240,14 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
 }  // namespace
 
 render_status wrap(std::string_view text, const settings& s, lettering& out) noexcept {
-    block& rows = access::rows(out);
+    block& rows = detail::state(out).rows;
     // The whole text's list is kept as the words are drawn: every character
     // but the spaces at a break is drawn once the text is laid out.
-    access::missing(rows).clear();
+    detail::clear_missing(detail::state(rows).missing);
     const auto width = static_cast<std::uint64_t>(s.width);
-    wrapping w{out, s, line{rows, s}, width};
+    wrapping w{out, s, canvas{detail::state(rows), s}, width};
     w.st.row_cap = width;
-    w.st.missing = &access::missing(out);
+    w.st.missing = &detail::state(out).missing;
     // Every newline ends a line; a final one starts none, as input mode reads
     // text, and an empty text is one empty line.
     std::size_t at = 0;
@@ -257,7 +255,7 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         if (!lay_out(w, text.substr(at, end - at))) {
-            access::size(rows).fill(0);
+            detail::state(rows).size.fill(0);
             return w.failure;
         }
         at = end + 1;
@@ -272,16 +270,16 @@ namespace longhand {
 narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept {
     narrowest_fit fit;
     if (!engine::valid(s)) return fit;
-    block scratch;
+    detail::block_state scratch;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = engine::character_end(text, at, s.repertoire);
         // Measured alone, as the first character of a block: only its length moves.
-        engine::line st{scratch, s};
+        engine::canvas st{scratch, s};
         st.measuring = true;
-        block_access::size(scratch).fill(0);
+        scratch.size.fill(0);
         if (engine::feed(st, text.substr(at, end - at))) {
             std::uint64_t glyph = 0;
-            for (const std::size_t n : block_access::size(scratch)) glyph = glyph > n ? glyph : n;
+            for (const std::size_t n : scratch.size) glyph = glyph > n ? glyph : n;
             const std::uint64_t width = engine::width_if_finished(st);
             if (width > fit.width) {
                 char32_t c = static_cast<unsigned char>(text[at]);

@@ -17,7 +17,7 @@
 
 #include <longhand/render.hpp>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 #include "core/unicode.hpp"
 #include "tests/reference.hpp"
 #include "tests/reference_full.hpp"
