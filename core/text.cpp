@@ -30,7 +30,8 @@ using unicode::table_entries;
 // table does not list, else its kind in the top two bits and an
 // index below them: for a letter, its base (7 bits) and its sequence of
 // combining marks (7 bits); for a fold, where its text starts in the fold pool
-// and its length less one.
+// and its length less one. A fold's marks follow its text in the pool, each
+// as 0x80 and its offset from U+0300.
 
 constexpr std::uint16_t kind_letter = 1u << 14;
 constexpr std::uint16_t kind_fold = 2u << 14;
@@ -77,6 +78,12 @@ constexpr std::uint32_t sequence_key(const std::array<char16_t, 3>& marks) {
     return key;
 }
 
+constexpr std::size_t mark_count(const std::array<char16_t, 3>& marks) {
+    std::size_t n = 0;
+    while (n < marks.size() && marks[n] != 0) ++n;
+    return n;
+}
+
 constexpr counts count_all() {
     counts c;
     std::array<char32_t, entry_count> bases{};
@@ -90,7 +97,7 @@ constexpr counts count_all() {
             const std::uint32_t key = sequence_key(e.marks);
             if (index_of(sequences, c.sequences, key) == c.sequences) sequences[c.sequences++] = key;
         } else if (e.kind == entry_kind::fold) {
-            c.pool += e.text.size();
+            c.pool += e.text.size() + mark_count(e.marks);
         }
     }
     return c;
@@ -112,7 +119,9 @@ constexpr bool well_ordered() {
     }
     for (const auto& e : table_entries) {
         if (slot_of(e.code_point) == no_slot || e.base >= 0x10000) return false;
-        if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() > max_fold)) return false;
+        if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() + mark_count(e.marks) > max_fold)) {
+            return false;
+        }
         for (const char c : e.text) {
             if (c < 0x20 || c > 0x7E) return false;
         }
@@ -122,7 +131,8 @@ constexpr bool well_ordered() {
     }
     return true;
 }
-static_assert(well_ordered(), "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes");
+static_assert(well_ordered(),
+              "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes and marks");
 static_assert(sizes.pages < 256 && sizes.bases <= 128 && sizes.sequences <= 128 && sizes.pool < 4096,
               "the table outgrows its packing");
 
@@ -156,8 +166,11 @@ constexpr packed pack() {
             }
             v = static_cast<std::uint16_t>(kind_letter | b << 7 | s);
         } else if (e.kind == entry_kind::fold) {
-            v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
+            v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() + mark_count(e.marks) - 1));
             for (const char c : e.text) t.pool[pool++] = c;
+            for (std::size_t k = 0; k < mark_count(e.marks); ++k) {
+                t.pool[pool++] = static_cast<char>(0x80 | (e.marks[k] - unicode::first_combining));
+            }
         }
         t.pages[page][e.code_point % page_size] = v;
     }
@@ -380,15 +393,24 @@ bool letter(canvas& st, std::uint16_t v, const unsigned char* p, std::size_t n, 
     return glyph_with_marks(st, cl, p, n, i);
 }
 
-// Drawn as its ASCII text; a mark that follows goes on the text's last glyph.
+// Drawn as its ASCII text; its own marks, then any that follow, go on the
+// text's last glyph.
 bool fold(canvas& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char* text = table.pool.data() + ((v >> 2) & 0xFFF);
-    const std::size_t size = (v & 3u) + 1;
+    const std::size_t whole = (v & 3u) + 1;
+    std::size_t size = whole;
+    while ((static_cast<unsigned char>(text[size - 1]) & 0x80) != 0) --size;
     bool reported = false;
     for (std::size_t k = 0; k < size; ++k) {
         const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
+            if (k + 1 == size) {
+                for (std::size_t m = size; m < whole; ++m) {
+                    cl.own[m - size] = static_cast<std::uint8_t>(text[m] & 0x7F);
+                    add_combining(cl, unicode::first_combining + (text[m] & 0x7F));
+                }
+            }
             if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw_cluster(st, cl, p))) return false;
         } else if (code == code_space) {
             if (!space(st)) return false;
