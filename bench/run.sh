@@ -2,7 +2,8 @@
 # Benchmarks every target of longhand in one run and prints a table for each:
 # the program as a whole process, the renderer core alone, the core on the
 # corpus natively and as WebAssembly, wrapping, the Python package and the
-# web page. Each row names its goal and says whether this run met it.
+# web page, and longhand-text's start-up in each channel. Each row with a
+# goal says whether this run met it.
 #
 # Usage: bench/run.sh   (RUNS=n sets the runs per figure, 5 by default)
 #
@@ -221,6 +222,7 @@ fi
 # 5. The Python package: its wheel built as python/run-tests.sh builds it,
 # installed in a virtual environment of its own, timed by python/bench/bench.py.
 echo
+venv=no
 if ! "$python" -c 'import build, setuptools, venv, sysconfig, os; assert os.path.isfile(sysconfig.get_paths()["include"] + "/Python.h")' 2> /dev/null; then
   echo "The Python package: not run (needs $python with python3-dev, python3-build, python3-setuptools and python3-venv)"
 elif ! { quiet "$python" -m build --no-isolation --outdir "$work/dist" python &&
@@ -228,6 +230,7 @@ elif ! { quiet "$python" -m build --no-isolation --outdir "$work/dist" python &&
   quiet "$work/venv/bin/python" -m pip install -q --no-index --no-deps "$work"/dist/longhand*.whl; }; then
   echo "The Python package: not run: its wheel did not build or install (the output above says why)"
 else
+  venv=yes
   wheel=$(ls "$work"/dist/longhand*.whl)
   (cd "$work" && "$work/venv/bin/python" "$root/python/bench/bench.py") > "$work/python"
   echo "The Python package ($("$work/venv/bin/python" -c 'import platform; print(platform.python_version())'), python/bench/bench.py); the 10 KB text with the full repertoire, best of 5 turns each:"
@@ -268,5 +271,35 @@ else
     fi
   done < "$work/web"
 fi
+# 7. longhand-text's start-up in each channel, beside its runtime doing
+# nothing, so that each ratio is what the command adds to starting the
+# runtime it needs: the native build against /bin/true, the Python package
+# against its interpreter, the npm package's bin against node.
+echo
+echo "longhand-text Hello in each channel, beside its runtime doing nothing (output to /dev/null); median of 200 runs:"
+echo
+echo "| run | median time | peak memory | ratio |"
+echo "|---|---|---|---|"
+start_row() {  # name, seconds, KiB, the baseline's name, seconds, KiB
+  echo "| $1 | $(ms "$2") ms | $(mib "$3") MiB | $(ratio "$2" "$5") x $4 |"
+  echo "| $4 | $(ms "$5") ms | $(mib "$6") MiB | 1.00 |"
+}
+set -- $(measure 200 /dev/null /dev/null "$b/longhand-text" Hello) $(measure 200 /dev/null /dev/null /bin/true)
+start_row "longhand-text Hello (native, C++ runtime linked in)" "$1" "$2" /bin/true "$3" "$4"
+if [ $venv = yes ]; then
+  set -- $(measure 200 /dev/null /dev/null "$work/venv/bin/python" -m longhand Hello) \
+    $(measure 200 /dev/null /dev/null "$work/venv/bin/python" -c 0)
+  start_row "python -m longhand Hello" "$1" "$2" "python -c 0" "$3" "$4"
+else
+  echo "| python -m longhand Hello | not run: the wheel was not built (above) | | |"
+fi
+if [ $wasm = yes ]; then
+  set -- $(measure 200 /dev/null /dev/null node "$w/package/bin/longhand-text.js" Hello) \
+    $(measure 200 /dev/null /dev/null node -e 0)
+  start_row "node bin/longhand-text.js Hello (the npm package's bin)" "$1" "$2" "node -e 0" "$3" "$4"
+else
+  echo "| node bin/longhand-text.js Hello | not run: $wasm_why | | |"
+fi
+
 echo
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"

@@ -1,23 +1,24 @@
 #include "cli/args.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
+
+#include "core/binding.hpp"
 
 namespace longhand::cli {
 namespace {
 
 // atoi-style: the leading digits, the rest ignored. Empty when the value does
-// not start with a digit or does not fit a signed 32-bit integer.
-std::optional<std::int32_t> parse_value(std::string_view v) {
+// not start with a digit or is more than the setting takes.
+std::optional<std::int32_t> parse_value(std::string_view v, binding::setting k) {
     if (v.empty() || v[0] < '0' || v[0] > '9') return std::nullopt;
-    std::int64_t n = 0;
+    binding::whole n;
     for (const char c : v) {
         if (c < '0' || c > '9') break;
-        n = n * 10 + (c - '0');
-        if (n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+        n.magnitude = n.magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (!binding::accepts(k, n, binding::cpp)) return std::nullopt;
     }
-    return static_cast<std::int32_t>(n);
+    return static_cast<std::int32_t>(n.magnitude);
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ scan_result scan_args(int argc, const char* const* argv) {
                 value_arg = ++a;
                 value = a < argc ? std::string_view(argv[a]) : std::string_view("");  // printed, so never null
             }
-            const auto number = parse_value(value);
+            const auto number =
+                parse_value(value, letter == 'i' ? binding::setting::letter_spacing : binding::setting::tail_length);
             if (!number) {
                 r.kind = scan_kind::illegal_value;
                 r.bad_value = value;

@@ -37,7 +37,7 @@ int run(const char* prog, int argc, char** argv) {
 
     longhand::cli::result r;
     if (args.kind == longhand::cli::scan_kind::message) {
-        longhand::lettering rows;
+        longhand::block rows;
         r = longhand::cli::render_line(args.message, args.config, rows);
     } else {
         longhand::block rows;  // kept across chunks so that their memory is reused

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/line.hpp"
-
 namespace longhand::cli {
 namespace {
 
@@ -79,13 +77,10 @@ result output_buffer::append_block(const block& rows) noexcept {
     return {};
 }
 
-result render_line(std::string_view text, const settings& s, lettering& scratch, write_fn writer) noexcept {
+result render_line(std::string_view text, const settings& s, block& rows, write_fn writer) noexcept {
     // The rows go out from the block they are drawn in, through a fixed
-    // buffer: gathering them into the lettering's text first would hold the
+    // buffer: gathering them into a lettering's text first would hold the
     // output twice. A message is one block, so this is render_text's bytes.
-    block& rows = block_access::rows(scratch);
-    block_access::size(scratch) = 0;
-    block_access::missing(scratch).clear();
     // The argument scan admits no bad setting, so a failure is memory.
     if (render_rows(text, s, rows) != render_status::ok) return {status::out_of_memory, ENOMEM};
     output_buffer out(STDOUT_FILENO, writer);

@@ -51,10 +51,10 @@ private:
     result failed_;
 };
 
-// Renders `text` into `scratch` and writes the six rows to file descriptor 1,
+// Renders `text` into `rows` and writes the six rows to file descriptor 1,
 // each with its newline, in writes of a fixed buffer (one, for a block that
 // fits it); the rows are held once, in the block they are drawn in. Nothing is written when rendering runs
 // out of memory; after a failed write no later row is written.
-result render_line(std::string_view text, const settings& s, lettering& scratch, write_fn writer = ::write) noexcept;
+result render_line(std::string_view text, const settings& s, block& rows, write_fn writer = ::write) noexcept;
 
 }  // namespace longhand::cli

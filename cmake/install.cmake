@@ -40,7 +40,16 @@ if(LONGHAND_PROGRAM)
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions COMPONENT runtime)
   install(FILES completions/longhand-text.fish
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d COMPONENT runtime)
+  # The README with the documents its links reach, laid out as in the sources
+  # so that the links resolve: the pages of doc/ with the specimens and
+  # pictures they show, and the npm and Python packages' READMEs. The licence
+  # is in the copyright file below, as Debian wants it once; the specimen
+  # stays at the top too, where earlier packages had it.
   install(FILES README.md doc/specimen.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc COMPONENT runtime
+    FILES_MATCHING PATTERN "*.md" PATTERN "*.txt" PATTERN "*.png" PATTERN "*.svg")
+  install(FILES js/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/js COMPONENT runtime)
+  install(FILES python/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/python COMPONENT runtime)
   # The licence in the machine-readable form of a Debian copyright file.
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()

@@ -13,14 +13,13 @@ constexpr char_map build_map(bool raised) {
     for (auto& code : m) code = code_none;
     m[' '] = code_space;
     m['_'] = code_underline;
-    for (int c = '0'; c <= '9'; ++c) m[c] = code_digit;
     for (int c = 0; c < 26; ++c) {
         m['A' + c] = static_cast<std::int16_t>(capital + c);
         m['a' + c] = static_cast<std::int16_t>((raised ? small_raised : small_base) + c);
     }
-    constexpr std::string_view marks = "!\"#$',-.:;?`";
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        m[static_cast<unsigned char>(marks[k])] = static_cast<std::int16_t>(mark + k);
+    constexpr std::string_view punctuation_chars = "!\"#$',-.:;?`";
+    for (std::size_t k = 0; k < punctuation_chars.size(); ++k) {
+        m[static_cast<unsigned char>(punctuation_chars[k])] = static_cast<std::int16_t>(punctuation + k);
     }
     return m;
 }
@@ -106,7 +105,7 @@ std::int16_t full_code(char32_t c, bool raised) noexcept {
     if (c < map_size) {
         // The program's map, then what only the full repertoire draws.
         const std::int16_t code = (raised ? char_map_raised : char_map_base)[c];
-        if (code != code_none && code != code_digit) return code;
+        if (code != code_none) return code;
         if (c >= U'0' && c <= U'9') return static_cast<std::int16_t>(digit + static_cast<int>(c - U'0'));
         const auto k = ascii_symbols.find(static_cast<char>(c));
         return k == std::string_view::npos || c == 0 ? code_none : static_cast<std::int16_t>(symbol + static_cast<int>(k));

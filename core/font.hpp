@@ -22,13 +22,12 @@ inline constexpr int map_size = 128;
 inline constexpr int small_base = 0;     // a-z, entered on row 3
 inline constexpr int small_raised = 26;  // a-z, entered on row 2
 inline constexpr int capital = 52;       // A-Z
-inline constexpr int mark = 78;          // ! " # $ ' , - . : ; ? `
+inline constexpr int punctuation = 78;   // ! " # $ ' , - . : ; ? `
 
 // Negative map codes: characters that have no glyph.
-inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes
+inline constexpr std::int16_t code_none = -1;       // skipped, nothing changes (digits too)
 inline constexpr std::int16_t code_space = -2;      // word gap
 inline constexpr std::int16_t code_underline = -3;  // lengthens the open stroke
-inline constexpr std::int16_t code_digit = -5;      // skipped like code_none
 
 struct glyph {
     // What the glyph draws in rows 0-5; an empty view draws nothing in that row.

@@ -31,8 +31,8 @@ static_assert(is(glyph_pictures[small_base + 1], 3, 2, {"", "/", "/_", "/_)", ""
 static_assert(is(glyph_pictures[small_raised + 1], 2, 2, {"", "/", "/_", "/_)", "", ""}, {0, 2, 1, 0, 0, 0}));
 static_assert(is(glyph_pictures[capital + 0], 3, 3, {"__", "/  )", "/--/", "/  (", "", ""}, {3, 2, 1, 0, 0, 0}));
 static_assert(is(glyph_pictures[capital + 2], -1, -1, {"__", "/  )", "/", "(__/", "", ""}, {3, 2, 1, 0, 0, 0}));
-static_assert(is(glyph_pictures[mark + 7], -1, -1, {"", "", "", "o", "", ""}, {0, 0, 0, 0, 0, 0}));
-static_assert(is(glyph_pictures[mark + 1], -1, -1, {"o o", "' '", "", " ", "", ""}, {0, 0, 0, 1, 0, 0}));
+static_assert(is(glyph_pictures[punctuation + 7], -1, -1, {"", "", "", "o", "", ""}, {0, 0, 0, 0, 0, 0}));
+static_assert(is(glyph_pictures[punctuation + 1], -1, -1, {"o o", "' '", "", " ", "", ""}, {0, 0, 0, 1, 0, 0}));
 
 // Every glyph of the font source against each rule, by name: a glyph that
 // breaks one fails the build with its name, its place and the rule.

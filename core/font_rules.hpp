@@ -46,7 +46,7 @@ constexpr join_rule rule_for(int index) {
         const bool high = c == 'b' || c == 'o';
         return {small_rows(c), 2, high ? 2 : 3};
     }
-    if (index < mark) {
+    if (index < punctuation) {
         constexpr std::string_view entries = "ABD";
         constexpr std::string_view none = "CEFKLOPQTZ";  // no outgoing stroke
         constexpr std::string_view top = "UVW";          // leaves on row 0
@@ -56,7 +56,7 @@ constexpr join_rule rule_for(int index) {
                                       : top.find(c) != std::string_view::npos ? 0 : 3;
         return {rows, entries.find(c) != std::string_view::npos ? 3 : -1, exit};
     }
-    constexpr std::array<unsigned, 12> mark_rows{
+    constexpr std::array<unsigned, 12> punctuation_rows{
         rows_mask(0, 3),             // !
         0b1011,                      // double quote
         rows_mask(0, 3),             // #
@@ -70,7 +70,7 @@ constexpr join_rule rule_for(int index) {
         rows_mask(0, 3),             // ?
         0b1011,                      // backquote
     };
-    return {mark_rows[index - mark], -1, -1};
+    return {punctuation_rows[index - punctuation], -1, -1};
 }
 
 constexpr bool stroke_char(char c) {

@@ -6,7 +6,8 @@
 
 #include <longhand/render.hpp>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
+#include "core/records.hpp"
 
 namespace longhand {
 
@@ -14,94 +15,93 @@ namespace detail {
 
 namespace {
 constexpr std::size_t code_points = 0x110000;
-constexpr std::size_t seen_words = code_points / 64;
 }  // namespace
 
-code_point_list::code_point_list(code_point_list&& other) noexcept
-    : items_(std::exchange(other.items_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      seen_(std::exchange(other.seen_, nullptr)) {}
+struct code_point_set {
+    std::uint64_t bits[code_points / 64];
+};
 
-code_point_list& code_point_list::operator=(code_point_list&& other) noexcept {
+missing_list::missing_list(missing_list&& other) noexcept
+    : items(std::exchange(other.items, nullptr)),
+      size(std::exchange(other.size, 0)),
+      capacity(std::exchange(other.capacity, 0)),
+      seen(std::exchange(other.seen, nullptr)) {}
+
+missing_list& missing_list::operator=(missing_list&& other) noexcept {
     if (this != &other) {
-        delete[] items_;
-        delete[] seen_;
-        items_ = std::exchange(other.items_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-        seen_ = std::exchange(other.seen_, nullptr);
+        delete[] items;
+        delete seen;
+        items = std::exchange(other.items, nullptr);
+        size = std::exchange(other.size, 0);
+        capacity = std::exchange(other.capacity, 0);
+        seen = std::exchange(other.seen, nullptr);
     }
     return *this;
 }
 
-code_point_list::~code_point_list() {
-    delete[] items_;
-    delete[] seen_;
+missing_list::~missing_list() {
+    delete[] items;
+    delete seen;
 }
 
-bool code_point_list::add(char32_t c) noexcept {
+bool add_missing(missing_list& list, char32_t c) noexcept {
     if (c >= code_points) c = 0xFFFD;
-    if (seen_ == nullptr) {
-        seen_ = new (std::nothrow) std::uint64_t[seen_words]();
-        if (seen_ == nullptr) return false;
+    if (list.seen == nullptr) {
+        // Value-initialised: every bit clear.
+        list.seen = new (std::nothrow) code_point_set();
+        if (list.seen == nullptr) return false;
     }
-    std::uint64_t& word = seen_[c / 64];
+    std::uint64_t& word = list.seen->bits[c / 64];
     const std::uint64_t bit = std::uint64_t{1} << (c % 64);
     if (word & bit) return true;
-    if (size_ == capacity_) {
-        const std::size_t want = capacity_ == 0 ? 16 : capacity_ * 2;
+    if (list.size == list.capacity) {
+        const std::size_t want = list.capacity == 0 ? 16 : list.capacity * 2;
         auto* fresh = new (std::nothrow) char32_t[want];
         if (fresh == nullptr) return false;
-        if (size_ != 0) std::memcpy(fresh, items_, size_ * sizeof(char32_t));
-        delete[] items_;
-        items_ = fresh;
-        capacity_ = want;
+        if (list.size != 0) std::memcpy(fresh, list.items, list.size * sizeof(char32_t));
+        delete[] list.items;
+        list.items = fresh;
+        list.capacity = want;
     }
-    items_[size_++] = c;
+    list.items[list.size++] = c;
     word |= bit;
     return true;
 }
 
-void code_point_list::clear() noexcept {
+void clear_missing(missing_list& list) noexcept {
     // Only the bits that were set: clearing the whole set would cost more
     // than most texts.
-    for (std::size_t i = 0; i < size_; ++i) seen_[items_[i] / 64] = 0;
-    size_ = 0;
+    for (std::size_t i = 0; i < list.size; ++i) list.seen->bits[list.items[i] / 64] = 0;
+    list.size = 0;
 }
 
 }  // namespace detail
 
 block::block(block&& other) noexcept
-    : data_(std::move(other.data_)),
-      size_(std::exchange(other.size_, {})),
-      capacity_(std::exchange(other.capacity_, {})),
-      missing_(std::move(other.missing_)) {}
+    : state_{std::move(other.state_.data), std::exchange(other.state_.size, {}),
+             std::exchange(other.state_.capacity, {}), std::move(other.state_.missing)} {}
 
 block& block::operator=(block&& other) noexcept {
     if (this != &other) {
-        data_ = std::move(other.data_);
-        size_ = std::exchange(other.size_, {});
-        capacity_ = std::exchange(other.capacity_, {});
-        missing_ = std::move(other.missing_);
+        state_.data = std::move(other.state_.data);
+        state_.size = std::exchange(other.state_.size, {});
+        state_.capacity = std::exchange(other.state_.capacity, {});
+        state_.missing = std::move(other.state_.missing);
     }
     return *this;
 }
 
 lettering::lettering(lettering&& other) noexcept
-    : rows_(std::move(other.rows_)),
-      data_(std::move(other.data_)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      missing_(std::move(other.missing_)) {}
+    : state_{std::move(other.state_.rows), std::move(other.state_.data), std::exchange(other.state_.size, 0),
+             std::exchange(other.state_.capacity, 0), std::move(other.state_.missing)} {}
 
 lettering& lettering::operator=(lettering&& other) noexcept {
     if (this != &other) {
-        rows_ = std::move(other.rows_);
-        data_ = std::move(other.data_);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-        missing_ = std::move(other.missing_);
+        state_.rows = std::move(other.state_.rows);
+        state_.data = std::move(other.state_.data);
+        state_.size = std::exchange(other.state_.size, 0);
+        state_.capacity = std::exchange(other.state_.capacity, 0);
+        state_.missing = std::move(other.state_.missing);
     }
     return *this;
 }
@@ -110,12 +110,10 @@ namespace engine {
 
 namespace {
 
-using access = block_access;
-
 // Room for n more bytes of output; false when memory ran out.
-bool reserve(lettering& out, std::size_t n) noexcept {
-    std::size_t& size = access::size(out);
-    std::size_t& capacity = access::capacity(out);
+bool reserve(detail::lettering_state& out, std::size_t n) noexcept {
+    std::size_t& size = out.size;
+    std::size_t& capacity = out.capacity;
     if (n <= capacity - size) return true;
     if (n > SIZE_MAX / 2 - size) return false;
     std::size_t want = capacity < SIZE_MAX / 4 ? capacity * 2 : SIZE_MAX / 2;
@@ -123,34 +121,35 @@ bool reserve(lettering& out, std::size_t n) noexcept {
     if (want < 4096) want = 4096;
     std::unique_ptr<char[]> fresh(new (std::nothrow) char[want]);
     if (!fresh) return false;
-    if (size != 0) std::memcpy(fresh.get(), access::data(out).get(), size);
-    access::data(out) = std::move(fresh);
+    if (size != 0) std::memcpy(fresh.get(), out.data.get(), size);
+    out.data = std::move(fresh);
     capacity = want;
     return true;
 }
 
 // Adds the block's missing characters to the whole text's.
-bool merge_missing(lettering& out, const block& rows) noexcept {
+bool merge_missing(detail::lettering_state& out, const block& rows) noexcept {
     for (const char32_t c : rows.missing()) {
-        if (!access::missing(out).add(c)) return false;
+        if (!detail::add_missing(out.missing, c)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool append_block(lettering& out, const block& rows) noexcept {
+bool append_block(lettering& into, const block& rows) noexcept {
+    detail::lettering_state& out = detail::state(into);
     std::size_t added = row_count;
     for (int r = 0; r < row_count; ++r) added += rows.row(r).size();
     if (!reserve(out, added) || !merge_missing(out, rows)) return false;
-    char* at = access::data(out).get() + access::size(out);
+    char* at = out.data.get() + out.size;
     for (int r = 0; r < row_count; ++r) {
         const std::string_view row = rows.row(r);
         if (!row.empty()) std::memcpy(at, row.data(), row.size());
         at += row.size();
         *at++ = '\n';
     }
-    access::size(out) += added;
+    out.size += added;
     return true;
 }
 
@@ -180,22 +179,23 @@ std::size_t chunk_length(std::string_view rest, repertoire r) noexcept {
 render_status render_text(std::string_view text, const settings& s, layout l, lettering& out) noexcept {
     // A text inside out's own text() would be overwritten as it is read: lay
     // it out in a fresh lettering, which then replaces out.
-    const char* held = block_access::data(out).get();
+    detail::lettering_state& kept = detail::state(out);
+    const char* held = kept.data.get();
     const std::less<const char*> before;
-    if (held != nullptr && !text.empty() && before(text.data(), held + block_access::capacity(out)) &&
+    if (held != nullptr && !text.empty() && before(text.data(), held + kept.capacity) &&
         before(held, text.data() + text.size())) {
         lettering fresh;
         const render_status status = render_text(text, s, l, fresh);
         out = std::move(fresh);
         return status;
     }
-    block_access::size(out) = 0;
-    block_access::missing(out).clear();
+    kept.size = 0;
+    detail::clear_missing(kept.missing);
     if (!engine::valid(s)) return render_status::invalid_settings;
-    block& rows = block_access::rows(out);
+    block& rows = kept.rows;
     // One block of `piece`, after what out holds.
     const auto add_block = [&](std::string_view piece) noexcept {
-        const render_status drawn = engine::draw(piece, s, rows, block_access::size(out));
+        const render_status drawn = engine::render_block(piece, s, rows, kept.size);
         if (drawn != render_status::ok) return drawn;
         return engine::append_block(out, rows) ? render_status::ok : render_status::out_of_memory;
     };
@@ -213,8 +213,8 @@ render_status render_text(std::string_view text, const settings& s, layout l, le
         }
     }
     if (status != render_status::ok) {
-        block_access::size(out) = 0;
-        block_access::missing(out).clear();
+        kept.size = 0;
+        detail::clear_missing(kept.missing);
     }
     return status;
 }

@@ -118,7 +118,7 @@ constexpr mark_anchor anchor_for(const std::array<glyph, full_glyph_count>& t, i
         a.horn_col = static_cast<std::int8_t>((g.exit_row == 2 ? r2.last : past) + 1);
     } else {
         int col = 0;
-        if (index >= capital && index < mark) {
+        if (index >= capital && index < punctuation) {
             col = above_capital[index - capital];
         } else if (index >= script_capital) {
             col = above_script_capital[index - script_capital];

@@ -73,8 +73,8 @@ constexpr int dotless(int index) {
     return index;
 }
 
-// Draws `text` at column `col` of row r of g, over blank cells only.
-bool put(placed_glyph& g, int r, int col, std::string_view text) noexcept {
+// Lays `text` over row r of g from column `col`, on blank cells only.
+bool overlay(placed_glyph& g, int r, int col, std::string_view text) noexcept {
     const int end = col + static_cast<int>(text.size());
     if (r < 0 || r >= row_count || col < 0 || end > static_cast<int>(max_glyph_row)) return false;
     int k = 0;
@@ -133,7 +133,7 @@ bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) 
         switch (f.place) {
             case mark_place::above:
                 if (marks[m] == mark_kind::caron && a.caron_col != 0) {
-                    if (!put(out, 1, a.caron_col, "'")) return false;
+                    if (!overlay(out, 1, a.caron_col, "'")) return false;
                     continue;
                 }
                 if (above == 0) {
@@ -156,7 +156,7 @@ bool add_marks(int index, const mark_kind* marks, int count, placed_glyph& out) 
                 r = a.horn_row, col = a.horn_col;
                 break;
         }
-        if (!put(out, r, col, text)) return false;
+        if (!overlay(out, r, col, text)) return false;
     }
     return true;
 }

@@ -3,11 +3,13 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
-#include "core/line.hpp"
+#include "core/canvas.hpp"
+#include "core/records.hpp"
 
 namespace longhand {
 namespace {
@@ -32,18 +34,16 @@ constexpr std::size_t short_run = 32;
 constexpr std::uint64_t slack = short_run;
 static_assert(short_run >= max_glyph_row);
 
-using access = block_access;
-
-std::uint64_t total(const block& b) noexcept {
+std::uint64_t total(const detail::block_state& b) noexcept {
     std::uint64_t sum = 0;
-    for (const std::size_t n : access::size(const_cast<block&>(b))) sum += n;
+    for (const std::size_t n : b.size) sum += n;
     return sum;
 }
 
-bool grow(block& b, int r, std::uint64_t needed) noexcept {
-    auto& capacity = access::capacity(b)[r];
-    auto& data = access::data(b)[r];
-    const std::size_t size = access::size(b)[r];
+bool grow(detail::block_state& b, int r, std::uint64_t needed) noexcept {
+    auto& capacity = b.capacity[r];
+    auto& data = b.data[r];
+    const std::size_t size = b.size[r];
     // Doubling keeps the number of reallocations logarithmic in a row's length.
     const std::uint64_t twice = std::min<std::uint64_t>(std::uint64_t{capacity} * 2, max_row + slack);
     const auto want = static_cast<std::size_t>(std::max({needed, twice, std::uint64_t{256}}));
@@ -58,9 +58,9 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 
 // Grows row r for n more bytes and the slack; false when the row would pass
 // max_row or the limit, or memory runs out. Kept out of line: rows rarely grow.
-[[gnu::noinline]] bool make_room(engine::line& st, int r, std::uint64_t n) noexcept {
-    block& b = st.rows;
-    const std::size_t size = access::size(b)[r];
+[[gnu::noinline]] bool make_room(engine::canvas& st, int r, std::uint64_t n) noexcept {
+    detail::block_state& b = st.rows;
+    const std::size_t size = b.size[r];
     if (n > st.limit - std::min(st.limit, total(b))) {
         st.failure = render_status::too_large;
         return false;
@@ -75,11 +75,11 @@ bool grow(block& b, int r, std::uint64_t needed) noexcept {
 // Where row r goes on, with room for n more bytes and the slack; null when the
 // row cannot have it. A capacity never passes max_row + slack, so a row that
 // fits its capacity is within max_row.
-char* room(engine::line& st, int r, std::uint64_t n) noexcept {
-    block& b = st.rows;
-    const std::uint64_t needed = std::uint64_t{access::size(b)[r]} + n + slack;
-    if (needed > access::capacity(b)[r] && !make_room(st, r, n)) return nullptr;
-    return access::data(b)[r].get() + access::size(b)[r];
+char* room(engine::canvas& st, int r, std::uint64_t n) noexcept {
+    detail::block_state& b = st.rows;
+    const std::uint64_t needed = std::uint64_t{b.size[r]} + n + slack;
+    if (needed > b.capacity[r] && !make_room(st, r, n)) return nullptr;
+    return b.data[r].get() + b.size[r];
 }
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
@@ -107,15 +107,15 @@ constexpr std::array<char, short_run> spaces = run_of(' ');
 // The smallest capacity of the six rows less the slack: every row has room up
 // to this column. Capacities only grow while a text is drawn, so an old value
 // is never too large.
-std::uint64_t common_room(const block& b) noexcept {
-    const auto& capacity = access::capacity(const_cast<block&>(b));
+std::uint64_t common_room(const detail::block_state& b) noexcept {
+    const auto& capacity = b.capacity;
     std::size_t least = capacity[0];
     for (int r = 1; r < row_count; ++r) least = std::min(least, capacity[r]);
     return least > slack ? least - slack : 0;
 }
 
-// The glyph state of a line, held in registers while a text is fed: row bytes
-// written through char pointers may alias the line's fields, which would
+// The glyph state of a canvas, held in registers while a text is fed: row bytes
+// written through char pointers may alias the canvas's fields, which would
 // otherwise be reloaded after every write.
 struct pen {
     unsigned stroke_open;
@@ -126,11 +126,12 @@ struct pen {
     std::uint64_t room_end;
 };
 
-pen take(const engine::line& st) noexcept {
+// The canvas's glyph state into a pen, and back once the pen has drawn.
+pen load_pen(const engine::canvas& st) noexcept {
     return {st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph, 0};
 }
 
-void put(engine::line& st, const pen& p) noexcept {
+void store_pen(engine::canvas& st, const pen& p) noexcept {
     st.stroke_open = p.stroke_open;
     st.prev_exit_row = p.prev_exit_row;
     st.pending_gap = p.pending_gap;
@@ -138,20 +139,20 @@ void put(engine::line& st, const pen& p) noexcept {
 }
 
 // n more `_` on the open stroke of the last glyph.
-[[gnu::always_inline]] inline bool add_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
+[[gnu::always_inline]] inline bool add_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
     if (p.prev_exit_row < 0 || n <= 0) return true;
     const int r = p.prev_exit_row;
     char* at = room(st, r, count(n));
     if (at == nullptr) return false;
     fill(at, underscores, static_cast<std::size_t>(n));
-    access::size(st.rows)[r] += static_cast<std::size_t>(n);
+    st.rows.size[r] += static_cast<std::size_t>(n);
     return true;
 }
 
 // Draws one glyph.
-[[gnu::always_inline]] inline bool place_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
-    block& b = st.rows;
-    auto& sizes = access::size(b);
+[[gnu::always_inline]] inline bool place_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
+    detail::block_state& b = st.rows;
+    auto& sizes = b.size;
     const int drawn = g.count;
     const std::int64_t gap = p.pending_gap;
     std::int64_t origin;
@@ -188,7 +189,7 @@ void put(engine::line& st, const pen& p) noexcept {
         const std::size_t ext = (open >> i) & 1u ? static_cast<std::size_t>(carried) : 0;
         char* at;
         if (roomy) [[likely]] {
-            at = access::data(b)[i].get() + size;
+            at = b.data[i].get() + size;
         } else {
             at = room(st, i, n + d.size);
             if (at == nullptr) return false;
@@ -210,13 +211,13 @@ void put(engine::line& st, const pen& p) noexcept {
 // Measuring (st.measuring): place_glyph's and add_tail's steps that move
 // only the rows' ends, and fail with too_narrow when a row would pass
 // st.row_cap.
-bool too_wide(engine::line& st) noexcept {
+bool too_wide(engine::canvas& st) noexcept {
     st.failure = render_status::too_narrow;
     return false;
 }
 
-[[gnu::always_inline]] inline bool measure_glyph(engine::line& st, pen& p, const placed_glyph& g) noexcept {
-    auto& sizes = access::size(st.rows);
+[[gnu::always_inline]] inline bool measure_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
+    auto& sizes = st.rows.size;
     std::int64_t origin = p.pending_gap;
     if (!p.first_glyph) {
         std::int64_t m = origin_floor;
@@ -239,9 +240,9 @@ bool too_wide(engine::line& st) noexcept {
     return true;
 }
 
-[[gnu::always_inline]] inline bool measure_tail(engine::line& st, const pen& p, std::int64_t n) noexcept {
+[[gnu::always_inline]] inline bool measure_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
     if (p.prev_exit_row < 0 || n <= 0) return true;
-    std::size_t& size = access::size(st.rows)[p.prev_exit_row];
+    std::size_t& size = st.rows.size[p.prev_exit_row];
     if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
     size += static_cast<std::size_t>(n);
     return true;
@@ -249,7 +250,7 @@ bool too_wide(engine::line& st) noexcept {
 
 // The steps, drawn or measured.
 template <bool measure>
-[[gnu::always_inline]] inline bool glyph_step(engine::line& st, pen& p, const placed_glyph& g) noexcept {
+[[gnu::always_inline]] inline bool glyph_step(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
     if constexpr (measure) {
         return measure_glyph(st, p, g);
     } else {
@@ -258,7 +259,7 @@ template <bool measure>
 }
 
 template <bool measure>
-[[gnu::always_inline]] inline bool tail_step(engine::line& st, const pen& p, std::int64_t n) noexcept {
+[[gnu::always_inline]] inline bool tail_step(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
     if constexpr (measure) {
         return measure_tail(st, p, n);
     } else {
@@ -268,7 +269,7 @@ template <bool measure>
 
 // A word gap: the tail, then word_gap columns owed.
 template <bool measure = false>
-[[gnu::always_inline]] inline bool add_space(engine::line& st, pen& p) noexcept {
+[[gnu::always_inline]] inline bool add_space(engine::canvas& st, pen& p) noexcept {
     if (!tail_step<measure>(st, p, st.s.tail_length)) return false;
     p.pending_gap += word_gap;
     p.prev_exit_row = -1;
@@ -284,8 +285,8 @@ bool valid(const settings& s) noexcept {
            (s.repertoire == repertoire::program || s.repertoire == repertoire::full);
 }
 
-bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
-    auto& sizes = access::size(st.rows);
+bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
+    auto& sizes = st.rows.size;
     sizes.fill(0);
     const std::uint64_t limit = st.s.output_limit;
     if (limit != 0) {
@@ -304,7 +305,7 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
     for (int r = 0; r < row_count; ++r) {
         // Reserving is not output: it never counts against the limit.
         const std::uint64_t needed = reserve + slack;
-        if (needed > access::capacity(st.rows)[r] && !grow(st.rows, r, needed)) {
+        if (needed > st.rows.capacity[r] && !grow(st.rows, r, needed)) {
             st.failure = render_status::out_of_memory;
             return false;
         }
@@ -312,33 +313,33 @@ bool start(line& st, std::size_t text_size, std::uint64_t already) noexcept {
     return true;
 }
 
-bool place(line& st, const placed_glyph& g) noexcept {
-    pen p = take(st);
+bool place(canvas& st, const placed_glyph& g) noexcept {
+    pen p = load_pen(st);
     const bool ok = st.measuring ? glyph_step<true>(st, p, g) : glyph_step<false>(st, p, g);
-    put(st, p);
+    store_pen(st, p);
     return ok;
 }
 
-bool underline(line& st) noexcept {
+bool underline(canvas& st) noexcept {
     // The exit row stays, so the next small letter keeps its variant.
-    const pen p = take(st);
+    const pen p = load_pen(st);
     return st.measuring ? tail_step<true>(st, p, 1) : tail_step<false>(st, p, 1);
 }
 
-bool space(line& st) noexcept {
-    pen p = take(st);
+bool space(canvas& st) noexcept {
+    pen p = load_pen(st);
     const bool ok = st.measuring ? add_space<true>(st, p) : add_space<false>(st, p);
-    put(st, p);
+    store_pen(st, p);
     return ok;
 }
 
-bool finish(line& st) noexcept {
+bool finish(canvas& st) noexcept {
     // The other rows are summed before the tail is stored: summed just after
     // it, all six sizes would be read back while one is still being written.
-    const auto& sizes = access::size(st.rows);
+    const auto& sizes = st.rows.size;
     const int r = st.prev_exit_row;
     const std::uint64_t others = total(st.rows) - (r >= 0 ? sizes[r] : 0);
-    if (!add_tail(st, take(st), st.s.tail_length)) return false;
+    if (!add_tail(st, load_pen(st), st.s.tail_length)) return false;
     if (others + (r >= 0 ? sizes[r] : 0) > st.limit) {
         st.failure = render_status::too_large;
         return false;
@@ -356,8 +357,8 @@ namespace {
 // and returns how many bytes it drew. Measuring (`measure`, st.measuring),
 // its steps only move the rows' ends, and nothing is reported.
 template <bool run, bool measure = false>
-std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
-    pen p = take(st);
+std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
+    pen p = load_pen(st);
     p.room_end = common_room(st.rows);
     ok = true;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -388,14 +389,14 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
         } else if constexpr (run) {
             break;
         } else if (!measure && st.missing != nullptr && c >= 0x20 && c != 0x7F &&
-                   !st.missing->add(static_cast<char32_t>(c))) {
-            // code_none and code_digit leave no trace but the report.
+                   !detail::add_missing(*st.missing, static_cast<char32_t>(c))) {
+            // code_none leaves no trace but the report.
             st.failure = render_status::out_of_memory;
             ok = false;
         }
         if (!ok) [[unlikely]] break;
     }
-    put(st, p);
+    store_pen(st, p);
     return i;
 }
 
@@ -408,7 +409,7 @@ namespace {
 // The measuring loops, kept apart: inlined beside the drawing ones, they
 // would cost those registers.
 template <bool run>
-[[gnu::noinline]] std::size_t measure_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
+[[gnu::noinline]] std::size_t measure_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
     return program_loop<run, true>(st, text, ok);
 }
 
@@ -417,7 +418,7 @@ namespace engine {
 
 // Each loop with an `ok` of its own: one whose address goes to the measuring
 // call would be kept in memory through the drawing loop too.
-bool feed_program(line& st, std::string_view text) noexcept {
+bool feed_program(canvas& st, std::string_view text) noexcept {
     if (st.measuring) {
         bool fits;
         measure_loop<false>(st, text, fits);
@@ -428,7 +429,7 @@ bool feed_program(line& st, std::string_view text) noexcept {
     return ok;
 }
 
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
+bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept {
     if (st.measuring) {
         bool fits;
         used = measure_loop<true>(st, text, fits);
@@ -439,21 +440,22 @@ bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexce
     return ok;
 }
 
-bool feed(line& st, std::string_view text) noexcept {
+bool feed(canvas& st, std::string_view text) noexcept {
     return st.s.repertoire == repertoire::full ? feed_full(st, text) : feed_program(st, text);
 }
 
-render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
-    access::missing(out).clear();
-    line st{out, s};
-    st.missing = &access::missing(out);
+render_status render_block(std::string_view text, const settings& s, block& out, std::uint64_t already) noexcept {
+    detail::block_state& rows = detail::state(out);
+    detail::clear_missing(rows.missing);
+    canvas st{rows, s};
+    st.missing = &rows.missing;
     if (!valid(s)) {
-        access::size(out).fill(0);
+        rows.size.fill(0);
         return render_status::invalid_settings;
     }
     if (start(st, text.size(), already) && feed(st, text) && finish(st)) return render_status::ok;
-    access::size(out).fill(0);
-    access::missing(out).clear();
+    rows.size.fill(0);
+    detail::clear_missing(rows.missing);
     return st.failure;
 }
 
@@ -463,17 +465,18 @@ render_status render_rows(std::string_view text, const settings& s, block& out) 
     // A text inside out's own rows (one of its row views) would be overwritten
     // as it is read: draw it in fresh rows, which then replace out's.
     const std::less<const char*> before;
+    const detail::block_state& held = detail::state(std::as_const(out));
     for (int r = 0; r < row_count && !text.empty(); ++r) {
-        const char* row = access::data(out)[r].get();
-        if (row != nullptr && before(text.data(), row + access::capacity(out)[r]) &&
+        const char* row = held.data[r].get();
+        if (row != nullptr && before(text.data(), row + held.capacity[r]) &&
             before(row, text.data() + text.size())) {
             block fresh;
-            const render_status status = engine::draw(text, s, fresh);
+            const render_status status = engine::render_block(text, s, fresh);
             out = std::move(fresh);
             return status;
         }
     }
-    return engine::draw(text, s, out);
+    return engine::render_block(text, s, out);
 }
 
 std::size_t chunk_length(std::string_view rest) noexcept {

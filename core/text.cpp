@@ -16,7 +16,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 #include "core/unicode.hpp"
 
 namespace longhand::engine {
@@ -32,7 +32,8 @@ using unicode::table_entries;
 // table does not list, else its kind in the top two bits and an
 // index below them: for a letter, its base (7 bits) and its sequence of
 // combining marks (7 bits); for a fold, where its text starts in the fold pool
-// and its length less one.
+// and its length less one. A fold's marks follow its text in the pool, each
+// as 0x80 and its offset from U+0300.
 
 constexpr std::uint16_t kind_letter = 1u << 14;
 constexpr std::uint16_t kind_fold = 2u << 14;
@@ -79,6 +80,12 @@ constexpr std::uint32_t sequence_key(const std::array<char16_t, 3>& marks) {
     return key;
 }
 
+constexpr std::size_t mark_count(const std::array<char16_t, 3>& marks) {
+    std::size_t n = 0;
+    while (n < marks.size() && marks[n] != 0) ++n;
+    return n;
+}
+
 constexpr counts count_all() {
     counts c;
     std::array<char32_t, entry_count> bases{};
@@ -92,7 +99,7 @@ constexpr counts count_all() {
             const std::uint32_t key = sequence_key(e.marks);
             if (index_of(sequences, c.sequences, key) == c.sequences) sequences[c.sequences++] = key;
         } else if (e.kind == entry_kind::fold) {
-            c.pool += e.text.size();
+            c.pool += e.text.size() + mark_count(e.marks);
         }
     }
     return c;
@@ -114,7 +121,9 @@ constexpr bool well_ordered() {
     }
     for (const auto& e : table_entries) {
         if (slot_of(e.code_point) == no_slot || e.base >= 0x10000) return false;
-        if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() > max_fold)) return false;
+        if (e.kind == entry_kind::fold && (e.text.empty() || e.text.size() + mark_count(e.marks) > max_fold)) {
+            return false;
+        }
         for (const char c : e.text) {
             if (c < 0x20 || c > 0x7E) return false;
         }
@@ -124,7 +133,8 @@ constexpr bool well_ordered() {
     }
     return true;
 }
-static_assert(well_ordered(), "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes");
+static_assert(well_ordered(),
+              "the table must list code points in order, each on a page, folds as 1 to 4 ASCII bytes and marks");
 static_assert(sizes.pages < 256 && sizes.bases <= 128 && sizes.sequences <= 128 && sizes.pool < 4096,
               "the table outgrows its packing");
 
@@ -158,8 +168,11 @@ constexpr packed pack() {
             }
             v = static_cast<std::uint16_t>(kind_letter | b << 7 | s);
         } else if (e.kind == entry_kind::fold) {
-            v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() - 1));
+            v = static_cast<std::uint16_t>(kind_fold | pool << 2 | (e.text.size() + mark_count(e.marks) - 1));
             for (const char c : e.text) t.pool[pool++] = c;
+            for (std::size_t k = 0; k < mark_count(e.marks); ++k) {
+                t.pool[pool++] = static_cast<char>(0x80 | (e.marks[k] - unicode::first_combining));
+            }
         }
         t.pages[page][e.code_point % page_size] = v;
     }
@@ -174,8 +187,8 @@ std::uint16_t lookup(char32_t c) noexcept {
 
 // ---- Drawing -------------------------------------------------------------------
 
-bool report(line& st, char32_t c) noexcept {
-    if (st.missing != nullptr && !st.missing->add(c)) {
+bool report(canvas& st, char32_t c) noexcept {
+    if (st.missing != nullptr && !detail::add_missing(*st.missing, c)) {
         st.failure = render_status::out_of_memory;
         return false;
     }
@@ -184,20 +197,20 @@ bool report(line& st, char32_t c) noexcept {
 
 // A combining mark with no glyph to sit on: reported as the marks of its
 // canonical decomposition, as its decomposed form is.
-bool report_mark(line& st, char32_t m) noexcept {
+bool report_mark(canvas& st, char32_t m) noexcept {
     for (const char16_t part : unicode::mark_parts(m)) {
         if (part != 0 && !report(st, part)) return false;
     }
     return true;
 }
 
-bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
+bool raised(const canvas& st) noexcept { return st.prev_exit_row == 2; }
 
 // The code of an ASCII character: the program's maps for the program's
 // characters, the font's full set for the rest.
-std::int16_t ascii_code(const line& st, unsigned c) noexcept {
+std::int16_t ascii_code(const canvas& st, unsigned c) noexcept {
     const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
-    if (code != code_none && code != code_digit) return code;
+    if (code != code_none) return code;
     if (c == '\t') return code_space;
     if (c < 0x20 || c == 0x7F) return code_none;
     return full_code(c, raised(st));
@@ -268,7 +281,7 @@ void gather(cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) 
 
 // Reports, in text order, each combining mark of the cluster that is not
 // drawn whole; `drawn` holds the marks that are.
-[[gnu::noinline]] bool report_lost(line& st, const cluster& cl, const pending_mark* drawn, int count,
+[[gnu::noinline]] bool report_lost(canvas& st, const cluster& cl, const pending_mark* drawn, int count,
                                    const unsigned char* p) noexcept {
     std::size_t ordinal = 0;
     // A mark is reported as the marks of its canonical decomposition that are
@@ -322,7 +335,7 @@ constexpr bool is_tone(mark_kind k) {
 
 // Draws the glyph with as many of its marks as the font can draw on it: all,
 // else one, tone marks first, else none; the marks not drawn are reported.
-[[gnu::noinline]] bool draw_marked(line& st, const cluster& cl, const unsigned char* p) noexcept {
+[[gnu::noinline]] bool draw_marked(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
     std::array<mark_kind, max_marks> kinds{};
     for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
     placed_glyph g;
@@ -341,19 +354,19 @@ constexpr bool is_tone(mark_kind k) {
     return kept >= 0 ? report_lost(st, cl, &cl.marks[kept], 1, p) : report_lost(st, cl, nullptr, 0, p);
 }
 
-bool draw(line& st, const cluster& cl, const unsigned char* p) noexcept {
+bool draw_cluster(canvas& st, const cluster& cl, const unsigned char* p) noexcept {
     return cl.count == 0 && !cl.lost ? place(st, full_table[cl.code]) : draw_marked(st, cl, p);
 }
 
 // A glyph that the combining marks at p[i] may follow.
-bool glyph_with_marks(line& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool glyph_with_marks(canvas& st, cluster& cl, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     gather(cl, p, n, i);
-    return draw(st, cl, p);
+    return draw_cluster(st, cl, p);
 }
 
 // A code of full_code's or the program's maps; `shown` is reported when it
 // has no glyph.
-bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned char* p, std::size_t n,
+bool code_with_marks(canvas& st, std::int16_t code, char32_t shown, const unsigned char* p, std::size_t n,
                      std::size_t& i) noexcept {
     if (code >= 0) {
         cluster cl{code};
@@ -364,7 +377,7 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
     return shown == 0 || report(st, shown);
 }
 
-bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool letter(canvas& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char32_t base = table.bases[(v >> 7) & 0x7F];
     const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
     cluster cl{code, table.sequences[v & 0x7F]};
@@ -382,16 +395,25 @@ bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, st
     return glyph_with_marks(st, cl, p, n, i);
 }
 
-// Drawn as its ASCII text; a mark that follows goes on the text's last glyph.
-bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+// Drawn as its ASCII text; its own marks, then any that follow, go on the
+// text's last glyph.
+bool fold(canvas& st, char32_t c, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const char* text = table.pool.data() + ((v >> 2) & 0xFFF);
-    const std::size_t size = (v & 3u) + 1;
+    const std::size_t whole = (v & 3u) + 1;
+    std::size_t size = whole;
+    while ((static_cast<unsigned char>(text[size - 1]) & 0x80) != 0) --size;
     bool reported = false;
     for (std::size_t k = 0; k < size; ++k) {
         const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
-            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
+            if (k + 1 == size) {
+                for (std::size_t m = size; m < whole; ++m) {
+                    cl.own[m - size] = static_cast<std::uint8_t>(text[m] & 0x7F);
+                    add_combining(cl, unicode::first_combining + (text[m] & 0x7F));
+                }
+            }
+            if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw_cluster(st, cl, p))) return false;
         } else if (code == code_space) {
             if (!space(st)) return false;
         } else if (code == code_underline) {
@@ -405,7 +427,7 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
 }
 
 // Everything but ASCII: decoded, then looked up.
-bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool non_ascii(canvas& st, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     char32_t c;
     i += unicode::decode(p + i, n - i, c);
     if (c == unicode::invalid) return report(st, 0xFFFD);
@@ -425,7 +447,7 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
 // The glyph of a two-byte character at p[i] that has one of its own and no
 // table entry and is not followed by a combining mark: most letters of
 // Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
-std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+std::int16_t two_byte_glyph(const canvas& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
     if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
     if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
     const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
@@ -433,7 +455,7 @@ std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t 
 }
 
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
-bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+bool other_ascii(canvas& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const std::int16_t code = ascii_code(st, c);
     ++i;
     return code_with_marks(st, code, c < 0x20 || c == 0x7F ? 0 : c, p, n, i);
@@ -595,7 +617,7 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_
     return text.size();
 }
 
-bool feed_full(line& st, std::string_view text) noexcept {
+bool feed_full(canvas& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;

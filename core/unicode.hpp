@@ -57,8 +57,10 @@ struct table_entry {
     char32_t code_point;
     entry_kind kind;
     char32_t base;                  // letter: the base letter, below U+10000
-    std::array<char16_t, 3> marks;  // letter: its combining marks in order, then 0
-    std::string_view text;          // fold: printable ASCII, at most 4 bytes
+    // letter: its combining marks in order, then 0; fold: those on the
+    // text's last letter (DZ with caron), then 0
+    std::array<char16_t, 3> marks;
+    std::string_view text;  // fold: printable ASCII; with its marks at most 4
 };
 
 #include "core/unicode_table.inc"

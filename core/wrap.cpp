@@ -1,17 +1,17 @@
 // render_text with a width: lines laid out as blocks of at most that many columns.
 //
-// Widths come from the renderer itself: a line is fed to one engine::line a
+// Widths come from the renderer itself: a line is fed to one engine::canvas a
 // word at a time. Each word is first measured from a snapshot, which moves
 // only the rows' lengths and stops at the first row past the width, and is
 // drawn only when it fits; one that does not starts the next block. What the
-// line holds at the end of a block is then exactly what render_rows draws for
+// canvas holds at the end of a block is then exactly what render_rows draws for
 // that block's text, and every byte drawn is output: the output limit bounds
 // memory and time whatever the width and the settings.
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 
 namespace longhand::engine {
 
@@ -19,7 +19,7 @@ namespace {
 
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
 
-// What a later restore() returns the line to: rows only ever grow at their
+// What a later restore() returns the canvas to: rows only ever grow at their
 // ends, so their lengths are enough. These steps are wrapping's own, kept
 // here with internal linkage so that its loop inlines them.
 struct snapshot {
@@ -30,12 +30,12 @@ struct snapshot {
     bool first_glyph;
 };
 
-snapshot save(const line& st) noexcept {
-    return {block_access::size(st.rows), st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
+snapshot save(const canvas& st) noexcept {
+    return {st.rows.size, st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
 }
 
-void restore(line& st, const snapshot& at) noexcept {
-    block_access::size(st.rows) = at.sizes;
+void restore(canvas& st, const snapshot& at) noexcept {
+    st.rows.size = at.sizes;
     st.stroke_open = at.stroke_open;
     st.prev_exit_row = at.prev_exit_row;
     st.pending_gap = at.pending_gap;
@@ -44,8 +44,8 @@ void restore(line& st, const snapshot& at) noexcept {
 
 // The widest row the block would have if the text ended here, its final
 // tail included.
-std::uint64_t width_if_finished(const line& st) noexcept {
-    const auto& sizes = block_access::size(st.rows);
+std::uint64_t width_if_finished(const canvas& st) noexcept {
+    const auto& sizes = st.rows.size;
     std::uint64_t widest = 0;
     for (int r = 0; r < row_count; ++r) {
         std::uint64_t n = sizes[r];
@@ -55,12 +55,10 @@ std::uint64_t width_if_finished(const line& st) noexcept {
     return widest;
 }
 
-using access = block_access;
-
 // feed(), with the full repertoire's common case called at once: a piece is
 // mostly a run that the program's loop draws, and feed_full, given what
 // follows such a run, draws it as it would have gone on to.
-[[gnu::always_inline]] inline bool feed_piece(line& st, std::string_view piece) noexcept {
+[[gnu::always_inline]] inline bool feed_piece(canvas& st, std::string_view piece) noexcept {
     if (st.s.repertoire != repertoire::full) return feed_program(st, piece);
     std::size_t used;
     if (!feed_program_run(st, piece, used)) return false;
@@ -70,7 +68,7 @@ using access = block_access;
 struct wrapping {
     lettering& out;
     const settings& s;
-    line st;
+    canvas st;
     std::uint64_t width;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
@@ -87,8 +85,8 @@ bool fail(wrapping& w, render_status why) noexcept {
 
 // The block's limit is the output limit less what the blocks before it took.
 bool open_block(wrapping& w, std::size_t text_size) noexcept {
-    if (!start(w.st, text_size, access::size(w.out))) return fail(w, w.st.failure);
-    // start() empties the rows; the strokes and gaps are the line's own.
+    if (!start(w.st, text_size, detail::state(w.out).size)) return fail(w, w.st.failure);
+    // start() empties the rows; the strokes and gaps are the canvas's own.
     w.st.stroke_open = 0;
     w.st.prev_exit_row = -1;
     w.st.pending_gap = 0;
@@ -102,7 +100,7 @@ bool open_block(wrapping& w, std::size_t text_size) noexcept {
 // Ends the block with its tail and appends its rows.
 bool close_block(wrapping& w) noexcept {
     if (!finish(w.st)) return fail(w, w.st.failure);
-    if (!append_block(w.out, w.st.rows)) return fail(w, render_status::out_of_memory);
+    if (!append_block(w.out, detail::state(w.out).rows)) return fail(w, render_status::out_of_memory);
     return true;
 }
 
@@ -127,7 +125,7 @@ outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
 }
 
 // Draws `piece` onto the block if the block then stays within the width;
-// otherwise the line is left as it was. Measuring reports nothing: what is
+// otherwise the canvas is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
 outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) noexcept {
     const snapshot before = save(w.st);
@@ -154,7 +152,7 @@ outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) n
         restore(w.st, before);
         return outcome::too_wide;
     }
-    detail::code_point_list* const missing = w.st.missing;
+    detail::missing_list* const missing = w.st.missing;
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
@@ -271,14 +269,14 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
 }  // namespace
 
 render_status wrap(std::string_view text, const settings& s, lettering& out) noexcept {
-    block& rows = access::rows(out);
+    block& rows = detail::state(out).rows;
     // The whole text's list is kept as the words are drawn: every character
     // but the spaces at a break is drawn once the text is laid out.
-    access::missing(rows).clear();
+    detail::clear_missing(detail::state(rows).missing);
     const auto width = static_cast<std::uint64_t>(s.width);
-    wrapping w{out, s, line{rows, s}, width};
+    wrapping w{out, s, canvas{detail::state(rows), s}, width};
     w.st.row_cap = width;
-    w.st.missing = &access::missing(out);
+    w.st.missing = &detail::state(out).missing;
     // Every newline ends a line; a final one starts none, as input mode reads
     // text, and an empty text is one empty line.
     std::size_t at = 0;
@@ -286,7 +284,7 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         if (!lay_out(w, text.substr(at, end - at))) {
-            access::size(rows).fill(0);
+            detail::state(rows).size.fill(0);
             return w.failure;
         }
         at = end + 1;
@@ -301,16 +299,16 @@ namespace longhand {
 narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept {
     narrowest_fit fit;
     if (!engine::valid(s)) return fit;
-    block scratch;
+    detail::block_state scratch;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = engine::character_end(text, at, s.repertoire);
         // Measured alone, as the first character of a block: only its length moves.
-        engine::line st{scratch, s};
+        engine::canvas st{scratch, s};
         st.measuring = true;
-        block_access::size(scratch).fill(0);
+        scratch.size.fill(0);
         if (engine::feed(st, text.substr(at, end - at))) {
             std::uint64_t glyph = 0;
-            for (const std::size_t n : block_access::size(scratch)) glyph = glyph > n ? glyph : n;
+            for (const std::size_t n : scratch.size) glyph = glyph > n ? glyph : n;
             const std::uint64_t width = engine::width_if_finished(st);
             if (width > fit.width) {
                 char32_t c = static_cast<unsigned char>(text[at]);

@@ -161,7 +161,7 @@ bool allowed(char c) {
 
 bool has_glyph_or_effect(char byte) {
     const auto code = longhand::char_map_base[static_cast<unsigned char>(byte) & 0x7F];
-    return code != longhand::code_none && code != longhand::code_digit;
+    return code != longhand::code_none;
 }
 
 // What render_line writes must be exactly the six rows, each with its newline.
@@ -244,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : row) require(allowed(c));
     }
 
-    longhand::lettering scratch;
+    longhand::block scratch;
     written.clear();
     require(longhand::cli::render_line(text, s, scratch, capture).status == longhand::cli::status::ok);
     std::string lines;

@@ -46,6 +46,8 @@ export interface InvalidArgumentTypeError extends TypeError {
 /** A RangeError: an option's value is outside what it takes (whatever its type); the message names it and shows the value. */
 export interface OutOfRangeError extends RangeError {
   code: 'ERR_OUT_OF_RANGE';
+  /** The option refused, when the error is about one of the options ('letterSpacing', 'width', 'repertoire'...). */
+  option?: string;
 }
 /** A RangeError: the output would take more than `limit` (options.outputLimit) bytes. */
 export interface OutputLimitError extends RangeError {
@@ -91,8 +93,9 @@ export function renderInput(text: Text, options?: Options | null): string;
 /**
  * The characters of the text that have no glyph in the repertoire, each once,
  * in the order of their first appearance: one code point per string. Controls
- * such as newline and tab are not listed. The text is rendered as by
- * renderInput, so it throws as renderInput does.
+ * such as newline and tab are not listed. Only the repertoire decides which
+ * characters those are: the other options are checked as render checks them
+ * but take no part, so no width, tail or limit makes the query fail.
  */
 export function missingCharacters(text: Text, options?: Options | null): string[];
 

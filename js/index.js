@@ -15,12 +15,20 @@ export const MAX_CHUNK = 254;
 // What the module's longhand_render returns.
 const OK = 0;
 const OUT_OF_MEMORY = 1;
-const TOO_LARGE = 3;
-const TOO_NARROW = 4;
-// Its layouts and repertoires.
+// Its layouts.
 const MESSAGE = 0;
 const INPUT = 1;
-const REPERTOIRES = { program: 0, full: 1 };
+// The module's numbers for the settings it checks, in its order, with their
+// defaults; the repertoire follows them.
+const NUMBERS = [['letterSpacing', 1], ['tailLength', 1], ['width', 0], ['outputLimit', 0]];
+const REPERTOIRE = NUMBERS.length;
+// The errors for the names the module gives a failed render.
+const ERRORS = {
+  OUT_OF_MEMORY: [Error, 'ERR_LONGHAND_OUT_OF_MEMORY'],
+  OUT_OF_RANGE: [RangeError, 'ERR_OUT_OF_RANGE'],
+  OUTPUT_LIMIT: [RangeError, 'ERR_LONGHAND_OUTPUT_LIMIT', 'limit', 'outputLimit'],
+  WIDTH_TOO_SMALL: [RangeError, 'ERR_LONGHAND_WIDTH_TOO_SMALL', 'width', 'width'],
+};
 
 function unpack(base64) {
   const binary = atob(base64);
@@ -58,33 +66,76 @@ function written(value) {
   return typeof value === 'function' ? 'a function' : 'an object';
 }
 
-function integer(value, name, low, high) {
-  if (typeof value !== 'number' || !Number.isInteger(value) || value < low || value > high) {
-    throw error(RangeError, 'ERR_OUT_OF_RANGE', `${name} must be an integer from ${low} to ${high}, not ${written(value)}`);
-  }
+// What the module made last, as a string.
+function madeText() {
+  const length = wasm.longhand_made_size() >>> 0;
+  return decoder.decode(new Uint8Array(wasm.memory.buffer, wasm.longhand_made() >>> 0, length));
+}
+
+// The module's message for a value the setting (its number) does not take.
+function refused(which, value) {
+  const shown = written(value);
+  const status = wasm.longhand_refusal(which, write(shown));
+  if (status !== OK) throw outOfMemory();
+  const option = which === REPERTOIRE ? 'repertoire' : NUMBERS[which][0];
+  return error(RangeError, 'ERR_OUT_OF_RANGE', madeText(), { option });
+}
+
+function number(value, which) {
+  if (typeof value !== 'number' || wasm.longhand_check(which, value) !== OK) throw refused(which, value);
   return value;
 }
 
+// The names the module has taken as repertoires, and its number for each: a
+// name is asked about once, since copying it in costs more than the render
+// of a short text.
+const repertoires = new Map();
+
+function repertoireOf(value, bytes) {
+  if (value === undefined) return bytes ? 0 : 1;
+  if (typeof value !== 'string') throw refused(REPERTOIRE, value);
+  let r = repertoires.get(value);
+  if (r === undefined) {
+    r = wasm.longhand_repertoire(write(value));
+    if (r < 0) throw refused(REPERTOIRE, value);
+    repertoires.set(value, r);
+  }
+  return r;
+}
+
+// The options as the module takes them, each checked by the module.
 function settings(options, bytes) {
   if (options === undefined || options === null) options = {};
   if (typeof options !== 'object') {
     throw error(TypeError, 'ERR_INVALID_ARG_TYPE', `the options must be an object, null or undefined, not ${written(options)}`);
   }
-  const { letterSpacing = 1, tailLength = 1, repertoire = bytes ? 'program' : 'full', width = 0, outputLimit } = options;
-  if (typeof repertoire !== 'string' || !Object.hasOwn(REPERTOIRES, repertoire)) {
-    throw error(RangeError, 'ERR_OUT_OF_RANGE', `repertoire must be "full" or "program", not ${written(repertoire)}`);
+  const { repertoire } = options;
+  const values = NUMBERS.map(([name]) => options[name]);
+  const s = { repertoire: repertoireOf(repertoire, bytes) };
+  for (let which = 0; which < NUMBERS.length; which++) {
+    const [name, fallback] = NUMBERS[which];
+    s[name] = values[which] === undefined ? fallback : number(values[which], which);
   }
-  return {
-    letterSpacing: integer(letterSpacing, 'letterSpacing', 0, MAX_SETTING),
-    tailLength: integer(tailLength, 'tailLength', 0, MAX_SETTING),
-    repertoire: REPERTOIRES[repertoire],
-    width: integer(width, 'width', 0, MAX_SETTING),
-    outputLimit: outputLimit === undefined ? 0 : integer(outputLimit, 'outputLimit', 1, Number.MAX_SAFE_INTEGER),
-  };
+  return s;
 }
 
+// The message the module has for an out of memory that needs no text, read
+// once: with memory gone, asking again could fail too.
+const OUT_OF_MEMORY_MESSAGE = wasm.longhand_explain(OUT_OF_MEMORY) === OK ? madeText().replace(/^\S+ /, '') : 'out of memory';
+
 function outOfMemory(cause) {
-  return error(Error, 'ERR_LONGHAND_OUT_OF_MEMORY', 'out of memory in the WebAssembly module (the text or the settings are too large)', { cause });
+  return error(Error, 'ERR_LONGHAND_OUT_OF_MEMORY', OUT_OF_MEMORY_MESSAGE, { cause });
+}
+
+// The error for a failed render, from what the module made of it: the
+// error's name, a space and the core's message.
+function failure(status, s) {
+  const said = madeText();
+  const space = said.indexOf(' ');
+  const found = space > 0 && ERRORS[said.slice(0, space)];
+  if (!found) throw outOfMemory();
+  const [Class, code, property, option] = found;
+  return error(Class, code, said.slice(space + 1), property ? { [property]: s[option] } : {});
 }
 
 // Room for `size` bytes at the input buffer, whose bytes are kept.
@@ -119,23 +170,21 @@ function write(text) {
   }
 }
 
-function run(text, options, layout) {
+// The text checked and in the module's input buffer, and the options checked;
+// the options first, so that a bad one is reported whatever the text.
+function prepare(text, options) {
   const bytes = typeof text !== 'string';
   if (bytes && !ArrayBuffer.isView(text)) {
     throw error(TypeError, 'ERR_INVALID_ARG_TYPE', `the text must be a string or bytes (a Uint8Array or another ArrayBuffer view), not ${written(text)}`);
   }
   const s = settings(options, bytes);
-  const size = write(text);
+  return [s, write(text)];
+}
+
+function run(text, options, layout) {
+  const [s, size] = prepare(text, options);
   const status = wasm.longhand_render(size, s.letterSpacing, s.tailLength, s.repertoire, s.width, s.outputLimit, layout);
-  if (status === OK) return;
-  if (status === TOO_LARGE) {
-    throw error(RangeError, 'ERR_LONGHAND_OUTPUT_LIMIT', `the output would pass the output limit of ${s.outputLimit} bytes`, { limit: s.outputLimit });
-  }
-  if (status === TOO_NARROW) {
-    throw error(RangeError, 'ERR_LONGHAND_WIDTH_TOO_SMALL', `width ${s.width} is narrower than a character of the text`, { width: s.width });
-  }
-  if (status === OUT_OF_MEMORY) throw outOfMemory();
-  throw error(RangeError, 'ERR_OUT_OF_RANGE', 'the module refused the settings');
+  if (status !== OK) throw failure(status, s);
 }
 
 function output() {
@@ -161,9 +210,12 @@ export function renderInput(text, options) {
 }
 
 // The characters of the text that have no glyph, each once, in the order of
-// their first appearance.
+// their first appearance. Only the repertoire decides which those are: the
+// other options are checked, and have no say.
 export function missingCharacters(text, options) {
-  run(text, options, INPUT);
+  const [s, size] = prepare(text, options);
+  const status = wasm.longhand_find_missing(size, s.repertoire);
+  if (status !== OK) throw failure(status, s);
   const n = wasm.longhand_missing_size() >>> 0;
   const at = wasm.longhand_missing() >>> 0;
   return Array.from(new Uint32Array(wasm.memory.buffer, at, n), (c) => String.fromCodePoint(c));
@@ -193,8 +245,7 @@ function writeAll(pieces) {
 function made(status, what) {
   if (status === OUT_OF_MEMORY) throw outOfMemory();
   if (status !== OK) throw what();
-  const length = wasm.longhand_made_size() >>> 0;
-  return decoder.decode(new Uint8Array(wasm.memory.buffer, wasm.longhand_made() >>> 0, length));
+  return madeText();
 }
 
 function rowsText(rows) {

@@ -29,6 +29,10 @@ static_assert(std::is_nothrow_move_constructible_v<block> && std::is_nothrow_mov
 static_assert(std::is_nothrow_move_constructible_v<lettering> && std::is_nothrow_move_assignable_v<lettering>);
 static_assert(!std::is_copy_constructible_v<block> && !std::is_copy_assignable_v<block>);
 static_assert(!std::is_copy_constructible_v<lettering> && !std::is_copy_assignable_v<lettering>);
+// Programs built against any 3.x header keep working: the size and alignment
+// of the owning types are those of 3.0.0, on 64-bit and 32-bit targets.
+static_assert(sizeof(block) == (sizeof(void*) == 8 ? 176 : 88) && alignof(block) == alignof(void*));
+static_assert(sizeof(lettering) == (sizeof(void*) == 8 ? 232 : 116) && alignof(lettering) == alignof(void*));
 
 // What the reference draws for `text`, six rows each with its newline.
 std::string expected_block(std::string_view text, const settings& s = {}) { return reference::block_of(text, s); }

@@ -420,23 +420,40 @@ namespace longhand::test {
 namespace {
 
 // The program's 64 KiB output buffer may be refused: that is "out of
-// memory", never a crash. Sanitizers bring their own allocator, which the
-// preloaded one cannot stand in for.
+// memory", never a crash. Standard input's buffer has the same size, so each
+// of the two is refused in turn. Sanitizers bring their own allocator, which
+// the preloaded one cannot stand in for.
 TEST(memory_faults, a_refused_output_buffer_is_out_of_memory) {
 #if LONGHAND_SANITIZED
     GTEST_SKIP() << "sanitizers replace malloc";
 #else
-    // Standard input's blocks go through the buffer.
-    run_options opt;
-    opt.input = "hello\nworld\n";
-    opt.environment = {std::string("LD_PRELOAD=") + LONGHAND_FAILING_ALLOCATION, "LONGHAND_FAIL_SIZE=65536"};
-    const run_result r = run_longhand({}, opt);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, prog() + ": out of memory\n");
-    EXPECT_EQ(r.out, "");
-    // Without the failure the same run draws both lines.
-    opt.environment = {std::string("LD_PRELOAD=") + LONGHAND_FAILING_ALLOCATION};
-    EXPECT_EQ(run_longhand({}, opt).status, 0);
+    const std::string preload = std::string("LD_PRELOAD=") + LONGHAND_FAILING_ALLOCATION;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* nth;  // which 64 KiB allocation fails; empty for every one
+    } cases[] = {
+        {"standard input, every buffer", {}, ""},
+        {"standard input, the first buffer", {}, "1"},
+        {"standard input, the second buffer", {}, "2"},
+        {"a message", {"hello", "world"}, ""},
+        {"a message, the first buffer", {"hello", "world"}, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_options opt;
+        opt.input = "hello\nworld\n";
+        opt.environment = {preload, "LONGHAND_FAIL_SIZE=65536", std::string("LONGHAND_FAIL_NTH=") + c.nth};
+        const run_result r = run_longhand(c.args, opt);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, prog() + ": out of memory\n");
+        EXPECT_EQ(r.out, "");
+        // Without the failure the same run draws both words.
+        opt.environment = {preload};
+        const run_result whole = run_longhand(c.args, opt);
+        EXPECT_EQ(whole.status, 0);
+        EXPECT_EQ(whole.out, c.args.empty() ? block_of("hello\n") + block_of("world\n") : block_of("hello world"));
+    }
 #endif
 }
 

@@ -251,7 +251,7 @@ TEST(full_repertoire, gives_the_programs_code_for_every_character_the_program_dr
 }
 
 // Every character the full repertoire draws with a glyph of its own, beyond
-// the program's: digits, the other printable ASCII marks and the own letters.
+// the program's: digits, the other printable ASCII signs and the own letters.
 std::u32string own_characters() {
     std::u32string all = U"0123456789%&()*+/<=>@[\\]^{|}~\u00D7\u00F7";
     all += U"\u00DF\u00E6\u0153\u00FE\u00F0\u0131\u00F8\u0142\u0111\u0127\u0138\u014B\u0167\u0237";
@@ -312,7 +312,7 @@ constexpr int mark_kinds = 17;
 // letters and capitals.
 std::vector<int> letters() {
     std::vector<int> out;
-    for (int i = small_base; i < mark; ++i) out.push_back(i);
+    for (int i = small_base; i < punctuation; ++i) out.push_back(i);
     for (int i = own_base; i < full_glyph_count; ++i) out.push_back(i);
     return out;
 }
@@ -376,7 +376,7 @@ void expect_marked(int index, const mark_kind* marks, int count, int mark_cells)
 // Characters each mark is drawn with: the diaeresis is one character on a
 // capital's top row, two elsewhere.
 int width_of(mark_kind k, int index) {
-    const bool top_row = (index >= capital && index < mark) || (index >= own_capital && index < script_base) ||
+    const bool top_row = (index >= capital && index < punctuation) || (index >= own_capital && index < script_base) ||
                          index >= script_capital;
     if (k == mark_kind::diaeresis) return top_row ? 1 : 2;
     return k == mark_kind::double_acute ? 2 : 1;

@@ -86,7 +86,10 @@ TEST(growth, allocations_stay_logarithmic_in_the_length_of_a_message) {
     for (std::size_t size = 1024; size <= (std::size_t{4} << 20); size *= 4) {
         const std::string text = text_of(size);
         block b;
-        const std::size_t rows = allocations([&] { ASSERT_EQ(render_rows(text, settings{}, b), render_status::ok); });
+        // Checked here, not in the lambda: a failed size stops the test.
+        render_status status{};
+        const std::size_t rows = allocations([&] { status = render_rows(text, settings{}, b); });
+        ASSERT_EQ(status, render_status::ok) << size;
         if (size <= 4096) {
             const reference::rendered want = reference::render_rows(text, settings{});
             for (int r = 0; r < row_count; ++r) ASSERT_EQ(b.row(r), want.rows[r]) << size;
@@ -104,8 +107,9 @@ TEST(growth, a_lettering_grows_by_doubling_too) {
     for (std::size_t size = 1024; size <= (std::size_t{4} << 20); size *= 4) {
         const std::string text = text_of(size);
         lettering l;
-        const std::size_t all =
-            allocations([&] { ASSERT_EQ(render_text(text, settings{}, layout::message, l), render_status::ok); });
+        render_status status{};
+        const std::size_t all = allocations([&] { status = render_text(text, settings{}, layout::message, l); });
+        ASSERT_EQ(status, render_status::ok) << size;
         ASSERT_EQ(l.text().size(), reference::block_of(text, settings{}).size()) << size;
         // Six rows and the lettering's buffer, each doubling.
         if (before != 0) {

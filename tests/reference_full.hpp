@@ -337,7 +337,16 @@ struct full_renderer {
                         if (last) draw_code(code_none, 0, following);
                         continue;
                     }
-                    draw_code(code, 0, last ? following : std::vector<char32_t>{});
+                    if (!last || code < 0) {
+                        draw_code(code, 0, last ? following : std::vector<char32_t>{});
+                        continue;
+                    }
+                    // The fold's own marks (DZ with caron's), then those that follow.
+                    std::vector<char32_t> own;
+                    for (const char16_t m : e->marks) {
+                        if (m != 0) own.push_back(m);
+                    }
+                    draw_with_marks(code, own, following);
                 }
                 continue;
             }

@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) {
-    lettering b;
+    block b;
     fail_next_with = EINTR;
     const cli::result r = cli::render_line("Aa ob", settings{}, b, fake_write);
     EXPECT_EQ(r.status, cli::status::ok);
@@ -152,7 +152,7 @@ TEST_F(writer_test, partial_writes_and_eintr_still_deliver_every_byte_in_order) 
 
 TEST_F(writer_test, a_block_goes_out_in_one_call_when_the_writer_takes_it_whole) {
     max_per_call = 1 << 20;
-    lettering b;
+    block b;
     ASSERT_EQ(cli::render_line("oa", settings{}, b, fake_write).status, cli::status::ok);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(written, test::block_of("oa"));
@@ -160,7 +160,7 @@ TEST_F(writer_test, a_block_goes_out_in_one_call_when_the_writer_takes_it_whole)
 
 TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
     max_per_call = 1 << 20;
-    lettering b;
+    block b;
     ASSERT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::ok);
     written.clear();
     calls.clear();
@@ -174,7 +174,7 @@ TEST_F(writer_test, a_real_error_stops_the_block_and_is_reported_once) {
 
 TEST_F(writer_test, a_writer_that_takes_nothing_is_an_error_not_a_hang) {
     max_per_call = 0;
-    lettering b;
+    block b;
     EXPECT_EQ(cli::render_line("a", settings{}, b, fake_write).status, cli::status::write_error);
 }
 

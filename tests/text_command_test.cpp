@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,60 @@ TEST(terminal, a_terminal_of_width_zero_falls_back_to_columns_then_80) {
     const std::string text = "Joined-up handwriting, in ASCII.";
     EXPECT_EQ(on_terminal(0, {text}, "50"), render(text, 50));
     EXPECT_EQ(on_terminal(0, {text}, nullptr), render(text, 80));
+}
+
+// The words of a shell command line: blanks separate them, and single or double
+// quotes hold a word's blanks (the documents' examples need no more).
+std::vector<std::string> shell_words(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::string word;
+        while (at < line.size() && line[at] != ' ') {
+            const char quote = line[at];
+            if (quote == '"' || quote == '\'') {
+                const std::size_t end = line.find(quote, at + 1);
+                word += line.substr(at + 1, end - at - 1);
+                at = end == std::string_view::npos ? line.size() : end + 1;
+            } else {
+                word += line[at++];
+            }
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The documents show their longhand-text examples as an 80-column terminal
+// shows them: each "$ longhand-text ..." line is followed, up to the end of
+// its block, by exactly what it prints there.
+TEST(terminal, the_documents_examples_are_real_output_in_80_columns) {
+    int checked = 0;
+    for (const char* name : {"/README.md", "/doc/program.md", "/doc/repertoire.md"}) {
+        std::ifstream in(std::string(LONGHAND_SOURCE_DIR) + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::vector<std::string> args;
+        std::string shown;
+        bool in_example = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("$ longhand-text ", 0) == 0) {
+                args = shell_words(std::string_view(line).substr(16));
+                shown.clear();
+                in_example = true;
+            } else if (in_example && line.rfind("```", 0) == 0) {
+                EXPECT_EQ(on_terminal(80, args, nullptr), shown) << name << ": longhand-text " << args.back();
+                ++checked;
+                in_example = false;
+            } else if (in_example) {
+                shown += line + '\n';
+            }
+        }
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST(stream, each_line_is_drawn_as_soon_as_it_is_typed) {

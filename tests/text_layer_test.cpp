@@ -17,7 +17,7 @@
 
 #include <longhand/render.hpp>
 
-#include "core/line.hpp"
+#include "core/canvas.hpp"
 #include "core/unicode.hpp"
 #include "tests/reference.hpp"
 #include "tests/reference_full.hpp"
@@ -270,6 +270,25 @@ TEST(normalization, singletons_and_symbols_with_marks_draw_as_their_decompositio
     EXPECT_EQ(draw("I\u0344"), draw("I\u0308\u0301"));
 }
 
+// Compatibility ligatures of two letters fold to those letters, and the
+// caron of DZ with caron sits on its Z as typed (DZ, Z with caron: D, Z, and
+// U+030C), with any mark that follows it; the other ligatures of the block
+// alike, without marks.
+TEST(normalization, ligatures_fold_to_their_letters_with_their_marks) {
+    const std::vector<std::pair<std::string, std::string>> equivalent{
+        {"\u01C4", "DZ\u030C"},           {"\u01C5", "Dz\u030C"},           {"\u01C6", "dz\u030C"},
+        {"a\u01C4b", "aDZ\u030Cb"},       {"o\u01C6o", "odz\u030Co"},       {"\u01C6 \u01C5", "dz\u030C Dz\u030C"},
+        {"\u01C6\u0301", "dz\u030C\u0301"}, {"\u01C5\u0323", "Dz\u0323\u030C"}, {"\u01C4", "D\u017D"},
+        {"\u01C7", "LJ"},                 {"\u01C8", "Lj"},                 {"\u01C9", "lj"},
+        {"\u01F1", "DZ"},                 {"\u01F2", "Dz"},                 {"\u01F3", "dz"},
+    };
+    for (const auto& [ligature, letters] : equivalent) {
+        const drawn got = draw(ligature);
+        EXPECT_EQ(got, draw(letters)) << testing::PrintToString(ligature);
+        EXPECT_EQ(got.missing, U"") << testing::PrintToString(ligature);
+    }
+}
+
 // ---- Characters and chunks -----------------------------------------------------
 
 TEST(chunks, a_character_across_the_254th_byte_goes_whole_to_the_next_chunk) {
@@ -450,6 +469,53 @@ TEST(wrap_input, a_sequence_cut_by_the_end_of_the_text_is_read_within_it) {
               blocks(wrap("aaaaaaaa", wrapped(6))).size());
 }
 
+// Every entry point, with and without a width, reads only the bytes it is
+// given: a text ending in a cut sequence or in the lead byte of a combining
+// mark (0xCC, 0xCD), exactly sized on the heap, where AddressSanitizer sees
+// a read past its end. An ill-formed end draws nothing and is reported; a
+// letter of two bytes that may take marks ends a text well.
+TEST(wrap_input, every_entry_point_reads_within_the_text) {
+    // Each end, and what of it is drawn.
+    std::vector<std::pair<std::string, std::string>> ends;
+    for (const std::string& bad : ill_formed) ends.emplace_back(bad, "");
+    for (const std::string bad : {"\xCC", "\xCD", "\xCE", "\xD0"}) ends.emplace_back(bad, "");
+    ends.emplace_back("e\xCC", "e");
+    ends.emplace_back("\xCF\x80\xCD", "\xCF\x80");
+    for (const std::string letter : {"\u00DF", "\u00F8", "\u00E6", "\u03C0", "\u0430", "\u0436", "\u03C9", "e\u0301"}) {
+        ends.emplace_back(letter, letter);
+    }
+    for (const auto& [end, drawn_part] : ends) {
+        for (const std::string& before : {std::string("a"), std::string("ab cd "), std::string(253, 'a')}) {
+            const std::string text = before + end;
+            const std::string clean = before + drawn_part;
+            const std::unique_ptr<char[]> heap(new char[text.size()]);
+            std::memcpy(heap.get(), text.data(), text.size());
+            const std::string_view view(heap.get(), text.size());
+            const std::string trace = testing::PrintToString(text.substr(before.size())) + " after " +
+                                      std::to_string(before.size()) + " bytes";
+            const std::u32string reported = clean == text ? U"" : U"\uFFFD";
+            block b;
+            ASSERT_EQ(render_rows(view, full, b), render_status::ok) << trace;
+            EXPECT_EQ(std::u32string(b.missing()), reported) << trace;
+            for (const int width : {0, 6, 1000}) {
+                EXPECT_EQ(wrap(view, wrapped(width)), wrap(clean, wrapped(width))) << trace << " width " << width;
+                lettering out;
+                ASSERT_EQ(render_text(view, wrapped(width), layout::input, out), render_status::ok) << trace;
+                EXPECT_EQ(std::u32string(out.missing()), reported) << trace << " width " << width;
+            }
+            std::size_t at = 0;
+            while (at < view.size()) at += chunk_length(view.substr(at), repertoire::full);
+            EXPECT_EQ(at, view.size()) << trace;
+            EXPECT_EQ(narrowest_width(view, full).width, narrowest_width(clean, full).width) << trace;
+            char got[200];
+            char want[200];
+            const std::size_t n = too_narrow_message(view, wrapped(1), got, sizeof got);
+            ASSERT_EQ(n, too_narrow_message(clean, wrapped(1), want, sizeof want)) << trace;
+            EXPECT_EQ(std::string_view(got, n), std::string_view(want, n)) << trace;
+        }
+    }
+}
+
 TEST(wrap_input, ill_formed_utf8_at_a_wrap_point_is_one_character) {
     for (const std::string& bad : ill_formed) {
         for (const std::string& text : {"aaaa " + bad + "bbbb", "aaaa" + bad + " bbbb", "aaaaaaaa" + bad + "bbbbbbbb"}) {
@@ -474,19 +540,24 @@ namespace {
 // ---- One output budget per render -------------------------------------------------
 
 TEST(output_limit, a_result_of_exactly_the_limit_is_drawn) {
+    // A lone letter's tail is the last growth of its row, and asks for
+    // exactly the bytes the limit has left.
+    const std::string texts[] = {"a", "ab cd\nef"};
     for (const repertoire r : {repertoire::program, repertoire::full}) {
         for (const std::int32_t width : {0, 200000, max_setting}) {
             settings s{1, 100000, r};
             s.width = width;
             for (const layout l : {layout::message, layout::input}) {
-                lettering whole;
-                ASSERT_EQ(render_text("ab cd\nef", s, l, whole), render_status::ok);
-                const std::string want(whole.text());
-                s.output_limit = want.size();
-                EXPECT_EQ(wrap("ab cd\nef", s, l), want) << "width " << width;
-                s.output_limit = want.size() - 1;
-                EXPECT_EQ(wrap("ab cd\nef", s, l), "status 3") << "width " << width;
-                s.output_limit = 0;
+                for (const std::string& text : texts) {
+                    lettering whole;
+                    ASSERT_EQ(render_text(text, s, l, whole), render_status::ok);
+                    const std::string want(whole.text());
+                    s.output_limit = want.size();
+                    EXPECT_EQ(wrap(text, s, l), want) << "width " << width << " text " << text;
+                    s.output_limit = want.size() - 1;
+                    EXPECT_EQ(wrap(text, s, l), "status 3") << "width " << width << " text " << text;
+                    s.output_limit = 0;
+                }
             }
             // render_rows: the six rows and their newlines.
             settings one{1, 100000, r};

@@ -272,7 +272,11 @@ TEST(unicode_table, draws_every_fold_as_its_ascii_text) {
         }
         if (e.kind != unicode::entry_kind::fold) continue;
         for (const std::string& around : {std::string("x"), std::string("ab"), std::string("o ")}) {
-            const std::string text(e.text);
+            // With the combining marks of its last letter, if it has any.
+            std::string text(e.text);
+            for (const char16_t m : e.marks) {
+                if (m != 0) text += utf8(m);
+            }
             const drawn folded = render(around + c + around);
             const drawn ascii = render(around + text + around);
             EXPECT_EQ(folded.rows, ascii.rows) << std::hex << static_cast<unsigned>(e.code_point);
@@ -295,7 +299,10 @@ std::string read_file(const std::string& path) {
 TEST(unicode_table, is_what_the_generator_makes_of_unicode_data) {
     const char* data = "/usr/share/unicode/UnicodeData.txt";
     const char* python = "/usr/bin/python3";
-    if (!std::ifstream(data) || !std::ifstream(python)) GTEST_SKIP() << "no UnicodeData.txt or python3 here";
+    // The build needs both (Debian's unicode-data and python3): a table that
+    // cannot be checked is a failure, not a pass.
+    ASSERT_TRUE(std::ifstream(data)) << "no " << data << " (Debian's unicode-data)";
+    ASSERT_TRUE(std::ifstream(python)) << "no " << python;
     const std::string source = LONGHAND_SOURCE_DIR;
     const std::string command = std::string(python) + " " + source + "/core/tools/make_unicode_table.py " + data;
     FILE* pipe = popen(command.c_str(), "r");

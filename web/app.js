@@ -103,15 +103,13 @@ const defaultOf = (field) => (field instanceof HTMLSelectElement
   : field.defaultValue);
 const DEFAULTS = Object.fromEntries(LINK_FIELDS.map((name) => [name, defaultOf(name === 'width' ? ui.wrap : ui[name])]));
 
-// A setting as typed: a whole number from 0 to MAX_SETTING, or a message.
+// A setting as typed, read as a number, or a message; the module checks
+// the number.
 function parseSetting(label, raw) {
   const s = raw.trim();
   if (s === '') return { error: `${label} is empty: enter a whole number from 0 to ${MAX_SETTING}.` };
-  if (/^-\d+$/.test(s)) return { error: `${label} cannot be below 0 (“${s}”).` };
-  if (!/^\d+$/.test(s)) return { error: `${label} must be a whole number from 0 to ${MAX_SETTING}, not “${s}”.` };
-  const value = Number(s);
-  if (value > MAX_SETTING) return { error: `${label} ${s} is over ${MAX_SETTING}, the largest allowed.` };
-  return { value };
+  if (!/^-?\d+$/.test(s)) return { error: `${label} must be a whole number from 0 to ${MAX_SETTING}, not “${s}”.` };
+  return { value: Number(s) };
 }
 
 // The columns to wrap at, 0 for none, or a message.
@@ -119,6 +117,41 @@ function parseWrap() {
   if (ui.wrap.value === 'fit') return { value: boxColumns(), fit: true };
   if (ui.wrap.value !== 'other') return { value: Number(ui.wrap.value) };
   return parseSetting(FIELD_NAMES.wrap, ui.wrapColumns.value);
+}
+
+// The module's option for each field.
+const FIELD_OPTIONS = { spacing: 'letterSpacing', tail: 'tailLength', wrap: 'width' };
+
+// A sentence from the module's message: the field's name where the message
+// names the option, and a full stop.
+function sentence(field, e) {
+  const named = `longhand: ${e.option}`;
+  const rest = e.message.startsWith(named) ? e.message.slice(named.length) : `: ${e.message}`;
+  return `${FIELD_NAMES[field]}${rest}.`;
+}
+
+// The module's refusals of the fields' numbers, as messages by field. It
+// stops at the first bad option, so each is asked about without the last.
+function refusals(values) {
+  const errors = {};
+  const options = Object.fromEntries(Object.entries(values).map(([field, value]) => [FIELD_OPTIONS[field], value]));
+  for (;;) {
+    try {
+      missingCharacters('', options);
+      return errors;
+    } catch (e) {
+      const field = Object.keys(FIELD_OPTIONS).find((f) => FIELD_OPTIONS[f] === e.option);
+      if (e.code !== 'ERR_OUT_OF_RANGE' || field === undefined) throw e;
+      errors[field] = sentence(field, e);
+      delete options[e.option];
+    }
+  }
+}
+
+// The core's message for a width too narrow, as a sentence.
+function tooNarrow(e) {
+  const message = e.message.replace(/^longhand: /, '');
+  return `${message[0].toUpperCase()}${message.slice(1)}.`;
 }
 
 // A line of cells in the output's font, measured as laid out: fonts differ
@@ -171,21 +204,20 @@ function mebibytes(bytes) {
 }
 
 function update() {
-  const settings = {};
-  let bad = false;
-  for (const name of ['spacing', 'tail']) {
-    const parsed = parseSetting(FIELD_NAMES[name], ui[name].value);
-    showFieldMessage(name, parsed.error);
-    if (parsed.error) bad = true;
-    else settings[name] = parsed.value;
-  }
+  const parsed = { spacing: parseSetting(FIELD_NAMES.spacing, ui.spacing.value), tail: parseSetting(FIELD_NAMES.tail, ui.tail.value) };
   const wrap = parseWrap();
+  parsed.wrap = wrap;
   fittedColumns = wrap.fit ? wrap.value : 0;
-  showWrapMessage(wrap.error);
-  if (wrap.error) bad = true;
+  const values = {};
+  for (const [field, p] of Object.entries(parsed)) if (!p.error) values[field] = p.value;
+  const errors = refusals(values);
+  for (const field of Object.keys(parsed)) errors[field] ??= parsed[field].error;
+  showFieldMessage('spacing', errors.spacing);
+  showFieldMessage('tail', errors.tail);
+  showWrapMessage(errors.wrap);
   scheduleLink();
   // With a bad setting, the last good output stays.
-  if (bad) {
+  if (Object.values(errors).some(Boolean)) {
     ui.renderMessage.textContent = '';
     return;
   }
@@ -195,17 +227,14 @@ function update() {
   let rows;
   try {
     rows = renderInput(text, {
-      letterSpacing: settings.spacing, tailLength: settings.tail, repertoire, width: wrap.value, outputLimit: OUTPUT_LIMIT,
+      letterSpacing: values.spacing, tailLength: values.tail, repertoire, width: wrap.value, outputLimit: OUTPUT_LIMIT,
     });
   } catch (e) {
     // The last output stays, with the reason it was not replaced.
     if (e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL') {
       ui.renderMessage.textContent = '';
-      showWrapMessage(wrap.fit
-        ? `Too narrow: the box holds ${wrap.value} columns at this size, and a character of this text, or its `
-          + 'tail, does not fit. Choose a smaller size or another width. The output shown is the last that fitted.'
-        : `Too narrow: at ${wrap.value} columns a character of this text, or its tail, `
-          + 'does not fit. The output shown is the last that fitted.');
+      const box = wrap.fit ? ` The box holds ${wrap.value} columns at this size: choose a smaller size or another width.` : '';
+      showWrapMessage(`${tooNarrow(e)}${box} The output shown is the last that fitted.`);
     } else if (e.code === 'ERR_LONGHAND_OUTPUT_LIMIT') {
       ui.renderMessage.textContent = `With these settings the output would pass ${mebibytes(e.limit)}, the most `
         + 'the page shows, so it keeps the last output. The longhand program prints any size.';
@@ -238,9 +267,8 @@ function itemLabel(item) {
 let missingOf = { text: null, repertoire: null };
 
 function notDrawn(text, repertoire) {
-  // The settings do not change which characters have a glyph: the smallest
-  // output is enough to learn them.
-  const missing = missingCharacters(text, { repertoire, letterSpacing: 0, tailLength: 0 });
+  // Only the repertoire decides which characters have a glyph.
+  const missing = missingCharacters(text, { repertoire });
   const classes = missing.map((c) => `\\u{${c.codePointAt(0).toString(16)}}`);
   // The program reads each byte of a character past ASCII as another
   // character: such a character is never drawn as itself.
@@ -258,7 +286,7 @@ function notDrawn(text, repertoire) {
     if (!holds.test(segment)) return false;
     if (repertoire === 'program' && /[^\0-\x7f]/u.test(segment)) return true;
     if (!wholeMissing.has(segment)) {
-      wholeMissing.set(segment, missingCharacters(segment, { repertoire, letterSpacing: 0, tailLength: 0 }).length > 0);
+      wholeMissing.set(segment, missingCharacters(segment, { repertoire }).length > 0);
     }
     return wholeMissing.get(segment);
   };

@@ -8,7 +8,9 @@ the font does not draw as it is:
   - a Latin letter with diacritics becomes its base letter and its combining
     marks (the full canonical decomposition);
   - punctuation, spaces and compatibility characters that read as ASCII
-    become that ASCII text (chosen below, or the compatibility decomposition);
+    become that ASCII text (chosen below, or the compatibility decomposition),
+    and a ligature of letters whose last one has diacritics (DZ with caron)
+    becomes the ASCII letters with those combining marks on the last;
   - format characters that show nothing are ignored.
 It also lists, for the combining marks U+0300..U+036F, the diacritics each
 one draws and its canonical combining class.
@@ -152,7 +154,7 @@ def canonical_equivalents(ucd, entries, canonical):
             if d in entries and entries[d][0] != 'letter':
                 added[c] = entries[d]
             elif 0x20 < d < 0x7F:
-                added[c] = ('fold', chr(d))
+                added[c] = ('fold', chr(d), [])
         elif 0x20 < parts[0] < 0x7F and not chr(parts[0]).isalnum() and len(parts) <= 3 and \
                 all(0x300 <= m <= 0x36F for m in parts[1:]):
             added[c] = ('letter', parts[0], parts[1:])
@@ -229,6 +231,22 @@ def main():
         assert base < 0x10000 and len(rest) <= 3 and all(0x300 <= m <= 0x36F for m in rest), hex(c)
         entries[c] = ('letter', base, rest)
 
+    def letters_with_marks(c):
+        """A letter whose compatibility decomposition is ASCII letters, the
+        last with combining marks (DZ with caron: D, Z, U+030C), as the
+        letters and the marks; else None. A spacing accent (a space and a
+        mark) is no letter and stays out."""
+        if not category(c).startswith('L'):
+            return None
+        parts = compatibility(c)
+        k = len(parts)
+        while k > 0 and 0x300 <= parts[k - 1] <= 0x36F:
+            k -= 1
+        text = ''.join(chr(p) for p in parts[:k] if p < 0x80 and chr(p).isalpha())
+        if k == len(parts) or len(text) != k:
+            return None
+        return text, parts[k:]
+
     for c in sorted(set(ucd) | set(chosen)):
         listed = c in chosen or in_blocks(c, fold_blocks) or category(c) == 'Zs'
         if c in entries or c < 0x80 or not listed:
@@ -237,8 +255,11 @@ def main():
             continue
         text = ascii_of(c)
         if text is None:
+            marked = letters_with_marks(c)
+            if marked is not None:
+                entries[c] = ('fold', marked[0], marked[1])
             continue
-        entries[c] = ('ignore',) if text == '' else ('fold', text)
+        entries[c] = ('ignore',) if text == '' else ('fold', text, [])
 
     canonical_equivalents(ucd, entries, canonical)
 
@@ -281,7 +302,9 @@ def main():
             w(f'    {{0x{c:04X}, entry_kind::letter, 0x{e[1]:04X}, {{{ms}}}, ""}},  // {name(c)}')
         elif e[0] == 'fold':
             text = e[1].replace('\\', '\\\\').replace('"', '\\"')
-            w(f'    {{0x{c:04X}, entry_kind::fold, 0, {{}}, "{text}"}},  // {name(c)}')
+            assert len(e[1]) + len(e[2]) <= 4 and len(e[2]) <= 3, hex(c)
+            ms = ', '.join(f'0x{m:04X}' for m in e[2])
+            w(f'    {{0x{c:04X}, entry_kind::fold, 0, {{{ms}}}, "{text}"}},  // {name(c)}')
         else:
             w(f'    {{0x{c:04X}, entry_kind::ignore, 0, {{}}, ""}},  // {name(c)}')
     w('};')

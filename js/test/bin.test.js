@@ -123,6 +123,42 @@ test('in a terminal, the width is the terminal\'s, ahead of COLUMNS', () => {
   assert.ok(rows.length >= 12 && rows.every((r) => r.length <= 44), native);
 });
 
+test('in a terminal that reports width 0, the width is COLUMNS, else 80, as natively', () => {
+  const text = 'Joined-up handwriting, in ASCII, in a terminal of its own width.';
+  for (const [columns, width] of [['COLUMNS=40 ', 40], ['', 80]]) {
+    const inTerminal = (command) => execFileSync('script', ['-qec', `stty cols 0 rows 50; ${columns}${command} '${text}'`, '/dev/null'],
+      { encoding: 'latin1', stdio: ['ignore', 'pipe', 'pipe'], env: { PATH: process.env.PATH } }).replace(/\r\n/g, '\n');
+    const native = inTerminal(NATIVE);
+    assert.equal(inTerminal(`${process.execPath} ${BIN}`), native, columns || 'no COLUMNS');
+    const rows = native.split('\n').filter((r) => r !== '');
+    // Wrapped at that width: narrower than the one line the text would be.
+    assert.ok(rows.length >= 12 && rows.every((r) => r.length <= width) && rows.some((r) => r.length > width - 20), native);
+  }
+});
+
+test('a line of 100 MiB on standard input, with a width, goes through in flat memory', () => {
+  // The peak resident memory of the bin for one word, and for 100 MiB of
+  // words on one line, fed through a pipe and thrown away.
+  const peak = (count) => {
+    const code = [
+      'import resource, subprocess, sys',
+      'p = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)',
+      'chunk = b"word " * 13108',
+      'for _ in range(int(sys.argv[1])):',
+      '    p.stdin.write(chunk if int(sys.argv[1]) > 1 else b"word ")',
+      'p.stdin.close()',
+      'print(p.wait(), resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)',
+    ].join('\n');
+    const out = execFileSync('python3', ['-c', code, String(count), process.execPath, BIN, '-w', '80'], { encoding: 'utf8' });
+    const [status, kib] = out.trim().split(' ').map(Number);
+    assert.equal(status, 0);
+    return kib;
+  };
+  const small = peak(1);
+  const big = peak(1600);
+  assert.ok(big - small < 32 * 1024, `${small} KiB for one word, ${big} KiB for 100 MiB`);
+});
+
 let dir;
 before(() => { dir = mkdtempSync(join(tmpdir(), 'longhand-bin-')); });
 after(() => rmSync(dir, { recursive: true, force: true }));

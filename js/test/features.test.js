@@ -72,20 +72,31 @@ test('width: a narrow width breaks a line into blocks no wider than it', () => {
     assert.ok(rows.every((row) => row.length <= width), `width ${width}`);
     assert.ok(rows.length > 6, `width ${width}: more than one block`);
   }
-  assert.throws(
-    () => render('Hello', { width: 1 }),
-    (e) => e instanceof RangeError && e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL' && e.width === 1 && /width 1\b/.test(e.message),
-  );
+  // The core's message: the narrowest width that fits, and what needs it.
+  for (const [text, options, message] of [
+    ['Hello', { width: 1 }, 'width 1 is too narrow: the narrowest that fits is 7, for "H"'],
+    ['i', { width: 3, tailLength: 5 }, 'width 3 is too narrow: the narrowest that fits is 6, for "i" and its tail of 5 columns'],
+    ['om', { width: 5 }, 'width 5 is too narrow: the narrowest that fits is 6, for "m" and its tail of 1 column'],
+  ]) {
+    assert.throws(
+      () => render(text, options),
+      (e) => e instanceof RangeError && e.code === 'ERR_LONGHAND_WIDTH_TOO_SMALL' && e.width === options.width
+        && e.message === `longhand: ${message}`,
+      text,
+    );
+  }
 });
 
-test('missingCharacters reads the text as renderInput does: one block, with its tail, per line', () => {
-  // Four lines end in four 1000-column tails, over 4000 bytes; read as one
-  // message they would end in one, well under the limit.
-  const text = 'ab\n'.repeat(4);
-  const options = { tailLength: 1000, outputLimit: 3000 };
-  for (const fn of [renderInput, missingCharacters]) {
-    assert.throws(() => fn(text, options), (e) => e.code === 'ERR_LONGHAND_OUTPUT_LIMIT', fn.name);
+test('missingCharacters takes only the repertoire: no width, tail or limit makes it fail or differ', () => {
+  // Each of these options fails renderInput on this text.
+  const text = 'ab\nM1 \u{1F680}\n'.repeat(4);
+  const failing = [{ width: 1 }, { tailLength: 1000, outputLimit: 3000 }, { letterSpacing: 2147483647 }, { outputLimit: 1 }];
+  for (const options of failing) {
+    assert.throws(() => renderInput(text, options), (e) => e.code.startsWith('ERR_LONGHAND_'), JSON.stringify(options));
+    assert.deepEqual(missingCharacters(text, options), ['\u{1F680}'], JSON.stringify(options));
+    // The rocket's bytes read by their low 7 bits are "p" and controls.
+    assert.deepEqual(missingCharacters(text, { ...options, repertoire: 'program' }), ['1'], JSON.stringify(options));
   }
-  assert.ok(render(text, options).length < 3000);
-  assert.deepEqual(missingCharacters(text, { ...options, outputLimit: 6000 }), []);
+  // A bad option is still refused.
+  assert.throws(() => missingCharacters(text, { width: -1 }), (e) => e.code === 'ERR_OUT_OF_RANGE' && e.option === 'width');
 });

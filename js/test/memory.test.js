@@ -27,7 +27,6 @@ test('running out of memory is an Error with its code, never part of the output,
     () => render('ab', { tailLength: MAX }),
     // The first block fits; the second does not, so nothing is returned.
     () => renderInput('C\nab', { tailLength: MAX }),
-    () => missingCharacters('a1b', { letterSpacing: MAX }),
     // More bytes than the module's memory holds: its input buffer cannot grow.
     () => render(new Uint8Array(2 ** 31 + 16)),
   ];
@@ -36,6 +35,8 @@ test('running out of memory is an Error with its code, never part of the output,
   }
   assert.equal(render('Hi there'), nativeMessage('Hi there'));
   assert.deepEqual(missingCharacters('a\u{1F680}b'), ['\u{1F680}']);
+  // The query draws the narrowest rows whatever the spacing asked for.
+  assert.deepEqual(missingCharacters('a\u{1F680}b', { letterSpacing: MAX }), ['\u{1F680}']);
 });
 
 test('after a call that ran out of memory, a call that fits a fresh module fits still', () => {

@@ -100,7 +100,8 @@ test('an output limit: output of exactly N bytes passes with N and fails with N 
   }
   // A limit stops a huge output long before memory runs out.
   assert.throws(() => render('ab', { letterSpacing: MAX_SETTING, outputLimit: 1000 }), (e) => e.code === 'ERR_LONGHAND_OUTPUT_LIMIT' && e.limit === 1000);
-  assert.throws(() => missingCharacters('ab', { tailLength: MAX_SETTING, outputLimit: 1 << 20 }), (e) => e.code === 'ERR_LONGHAND_OUTPUT_LIMIT');
+  // The missing characters need no rows of that size, so no limit stops them.
+  assert.deepEqual(missingCharacters('ab\u{1F680}', { tailLength: MAX_SETTING, outputLimit: 1 << 20 }), ['\u{1F680}']);
   // The module is sound afterwards.
   assert.equal(render('Hi'), nativeMessage('Hi'));
 });

@@ -15,11 +15,18 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // and the whole package with its types for import and for require, its
 // README, its licence and the longhand-text bin with the command's own
 // module (44 KB of it). The library's module holds the core's comment styles
-// and SVG writer too (7 KB of it).
-const MAX_LOADED = 44 * 1024;
-const MAX_UNPACKED = 112 * 1024;
+// and SVG writer (7 KB of it), the Cyrillic and Greek letters (12 KB of it:
+// 119 glyphs of their own with their anchors, the lookup of the letters, and
+// the Unicode table's Greek, Cyrillic and Greek Extended letters) and the
+// core's checks of the options and its messages for every failure (5.6 KB of
+// it, too_narrow_message 1.7 KB); the module is embedded compressed, so what
+// a program loads grows by about two thirds of that. Measured with the wasm
+// preset's clang 14: 51,465 bytes loaded, 121,610 unpacked, a module of
+// 76,692 bytes.
+const MAX_LOADED = 52 * 1024;
+const MAX_UNPACKED = 120 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
-const MAX_MODULE = 56 * 1024;
+const MAX_MODULE = 76 * 1024;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
@@ -102,13 +109,13 @@ test('an error\'s stack names the package\'s functions, at lines that read as co
 try { render('Hi', { letterSpacing: -1 }); } catch (e) { process.stdout.write(e.stack); }\n`);
   const stack = run('main.mjs', app);
   const frames = [...stack.matchAll(/^ +at (\S+) \((.*node_modules\/longhand\/index\.js):(\d+):\d+\)$/gm)];
-  assert.deepEqual(frames.map((f) => f[1]), ['error', 'integer', 'settings', 'run', 'render'], stack);
+  assert.deepEqual(frames.map((f) => f[1]), ['error', 'refused', 'number', 'settings', 'prepare', 'run', 'render'], stack);
   const lines = readFileSync(new URL(frames[0][2]), 'utf8').split('\n');
   for (const [, name, , line] of frames) {
     const code = lines[line - 1];
     assert.ok(code.length < 160, `${name}: line ${line} is ${code.length} characters long`);
   }
-  assert.match(lines[frames[1][3] - 1], /throw error\(RangeError, "ERR_OUT_OF_RANGE"/);
+  assert.match(lines[frames[1][3] - 1], /return error\(RangeError, "ERR_OUT_OF_RANGE"/);
 });
 
 test('TypeScript with module node16 requires and imports it from CommonJS, with the .d.cts types', () => {

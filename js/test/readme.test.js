@@ -50,9 +50,11 @@ test('the package README links to the project, says how to install, and names ev
   for (const name of [...exports, "'full'", "'program'"]) assert.ok(readme.includes(`\`${name}`), name);
 });
 
-test('the package README\'s sentence on null and undefined options holds', async () => {
-  const readme = readFileSync(join(PACKAGE, 'README.md'), 'utf8').replace(/\s+/g, ' ');
-  assert.match(readme, /The options object may be left out or be `null`, for every default; in it, an option left out or `undefined` takes its default, and any other value outside its range, `null` among them, throws `ERR_OUT_OF_RANGE`\./);
+test('the package README\'s sentence on null and undefined options holds, and doc/javascript.md says the same', async () => {
+  for (const file of [join(PACKAGE, 'README.md'), join(SOURCE, 'doc', 'javascript.md')]) {
+    const text = readFileSync(file, 'utf8').replace(/\s+/g, ' ');
+    assert.match(text, /The options object may be left out or be `null`, for every default; in it, an option left out or `undefined` takes its default, and any other value outside its range, `null` among them, throws `ERR_OUT_OF_RANGE`\./, file);
+  }
   const { render, renderInput, missingCharacters } = await import(pathToFileURL(join(PACKAGE, 'index.js')).href);
   const text = 'Hello,\nworld';
   for (const fn of [render, renderInput, missingCharacters]) {

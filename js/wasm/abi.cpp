@@ -2,7 +2,9 @@
 // the input buffer, calls longhand_render, and reads the lettering: all six
 // rows of every block, each with its newline, as the program prints them, and
 // the characters that had no glyph. Every rule of drawing is the core's
-// render_text; this file only holds the buffers between calls.
+// render_text, and every check of a setting and every message the core's
+// binding layer (core/binding.hpp); this file only holds the buffers between
+// calls and converts JavaScript's numbers.
 //
 // The module imports nothing: it links only the C library's allocator and
 // string functions, defines the C++ allocation functions itself (the library's
@@ -10,11 +12,13 @@
 #include <longhand/output.hpp>
 #include <longhand/render.hpp>
 
+#include "core/binding.hpp"
 #include "runtime.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -23,11 +27,11 @@
 namespace {
 
 // Buffers are reused from call to call, so that calls in a loop allocate
-// nothing once they have grown; but one that passed this size is given back
-// after its call, and everything is after a failed call. Memory never shrinks,
-// yet freed memory is reused: the next call starts from a nearly empty heap,
-// so a text that fits in a fresh module fits after a huge one too.
-constexpr std::size_t keep_limit = std::size_t{4} << 20;
+// nothing once they have grown; one that passed binding::kept_bytes is given
+// back after its call, and everything is after a failed call. Memory never
+// shrinks, yet freed memory is reused: the next call starts from a nearly
+// empty heap, so a text that fits in a fresh module fits after a huge one too.
+constexpr std::size_t keep_limit = longhand::binding::kept_bytes;
 // The smallest input buffer: a successful longhand_input never returns null,
 // so null always means out of memory, whatever the size asked for.
 constexpr std::size_t min_capacity = 4096;
@@ -39,7 +43,7 @@ struct buffer {
 
 buffer input;
 longhand::lettering out;
-// A comment or a picture made of text in the input buffer.
+// A comment, a picture or a message, made of text in the input buffer.
 buffer made;
 std::size_t made_size = 0;
 
@@ -81,6 +85,49 @@ result from_status(longhand::render_status status) noexcept {
     return result_out_of_memory;
 }
 
+std::int32_t make(std::size_t needed, auto&& write) noexcept {
+    // The last result was read by now; a large one is not kept.
+    made_size = 0;
+    if (made.capacity > keep_limit) release(made);
+    if (!reserve(made, needed)) return result_out_of_memory;
+    write(made.data);
+    made_size = needed;
+    return result_ok;
+}
+
+std::string_view input_text(std::uint32_t size) noexcept { return std::string_view(size == 0 ? "" : input.data, size); }
+
+// The error's name (as binding::status_table has it), a space and the message,
+// as what was made.
+std::int32_t explain(longhand::render_status status, std::string_view text, const longhand::settings& s) noexcept {
+    const std::string_view error = longhand::binding::info(status).error;
+    const std::size_t n = longhand::binding::status_message(status, text, s, longhand::binding::javascript, nullptr, 0);
+    return make(error.size() + 1 + n, [&](char* at) noexcept {
+        std::memcpy(at, error.data(), error.size());
+        at[error.size()] = ' ';
+        (void)longhand::binding::status_message(status, text, s, longhand::binding::javascript, at + error.size() + 1, n);
+    });
+}
+
+// A JavaScript number as a whole number; false for one with a fraction, NaN
+// or an infinity.
+bool whole_of(double v, longhand::binding::whole& out) noexcept {
+    out.negative = __builtin_signbit(v) != 0;
+    const double magnitude = out.negative ? -v : v;
+    if (!(magnitude < 18446744073709551616.0)) {
+        out.beyond_64_bits = true;
+        return magnitude == magnitude && magnitude - magnitude == 0;
+    }
+    out.magnitude = static_cast<std::uint64_t>(magnitude);
+    return static_cast<double>(out.magnitude) == magnitude;
+}
+
+bool setting_of(std::int32_t which, longhand::binding::setting& out) noexcept {
+    if (which < 0 || which >= static_cast<std::int32_t>(std::size(longhand::binding::setting_table))) return false;
+    out = static_cast<longhand::binding::setting>(which);
+    return true;
+}
+
 }  // namespace
 
 // Room for `size` bytes of text at the returned address, keeping the bytes
@@ -89,33 +136,96 @@ LONGHAND_EXPORT(longhand_input) char* longhand_input(std::uint32_t size) noexcep
     return reserve(input, size) ? input.data : nullptr;
 }
 
+// Whether setting `which` (letter spacing, tail length, width, output limit:
+// 0 to 3, as binding::setting numbers them) takes `value`: result_ok, or
+// result_invalid_settings.
+LONGHAND_EXPORT(longhand_check) std::int32_t longhand_check(std::int32_t which, double value) noexcept {
+    longhand::binding::setting k{};
+    longhand::binding::whole w;
+    const bool ok = setting_of(which, k) && whole_of(value, w) && longhand::binding::accepts(k, w, longhand::binding::javascript);
+    return ok ? result_ok : result_invalid_settings;
+}
+
+// The repertoire named by the first `size` bytes of the input buffer, as
+// longhand_render takes it (0 for the program's, 1 for the full one); -1 for
+// a name that is none.
+LONGHAND_EXPORT(longhand_repertoire) std::int32_t longhand_repertoire(std::uint32_t size) noexcept {
+    longhand::repertoire r{};
+    if (size > input.capacity || !longhand::binding::find_repertoire(input_text(size), r)) return -1;
+    return r == longhand::repertoire::program ? 0 : 1;
+}
+
+// Why setting `which` (0 to 3 as longhand_check, 4 for the repertoire) does
+// not take the value written in the first `size` bytes of the input buffer,
+// as longhand_made gives it. result_ok when made.
+LONGHAND_EXPORT(longhand_refusal) std::int32_t longhand_refusal(std::int32_t which, std::uint32_t size) noexcept {
+    longhand::binding::setting k{};
+    if (size > input.capacity || !setting_of(which, k)) return result_invalid_settings;
+    const std::string_view value = input_text(size);
+    const std::size_t n = longhand::binding::refusal(k, value, longhand::binding::javascript, nullptr, 0);
+    return make(n, [&](char* at) noexcept { (void)longhand::binding::refusal(k, value, longhand::binding::javascript, at, n); });
+}
+
+// What longhand_made gives after a failed longhand_render, for a result that
+// needs no text: out of memory or invalid settings. result_ok when made.
+LONGHAND_EXPORT(longhand_explain) std::int32_t longhand_explain(std::int32_t r) noexcept {
+    if (r != result_out_of_memory && r != result_invalid_settings) return result_invalid_settings;
+    const longhand::render_status status =
+        r == result_out_of_memory ? longhand::render_status::out_of_memory : longhand::render_status::invalid_settings;
+    return explain(status, {}, longhand::settings{});
+}
+
 // Renders the first `size` bytes of the input buffer, replacing the last
 // lettering. `repertoire` is 0 for the program's and 1 for the full one,
 // `layout` 0 for a message and 1 for input mode; `output_limit` is a whole
 // number of bytes, 0 for none (a double: it may pass 2^32). On any result but
-// result_ok the lettering is empty, never partial.
+// result_ok the lettering is empty, never partial, and longhand_made gives
+// the error's name (as binding::status_table has it), a space and the
+// message.
 LONGHAND_EXPORT(longhand_render)
 std::int32_t longhand_render(std::uint32_t size, std::int32_t letter_spacing, std::int32_t tail_length,
                              std::int32_t repertoire, std::int32_t width, double output_limit,
                              std::int32_t layout) noexcept {
     // The last result was read by now; a large one is not kept for this call.
     if (out.text().size() > keep_limit) out = longhand::lettering{};
-    result r = result_invalid_settings;
+    longhand::render_status status = longhand::render_status::invalid_settings;
+    longhand::settings s;
+    const std::string_view text = input_text(size <= input.capacity ? size : 0);
     if (size <= input.capacity && (repertoire == 0 || repertoire == 1) && (layout == 0 || layout == 1) &&
         output_limit >= 0 && output_limit < 18446744073709551616.0) {
-        longhand::settings s;
         s.letter_spacing = letter_spacing;
         s.tail_length = tail_length;
         s.repertoire = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
         s.width = width;
         s.output_limit = static_cast<std::uint64_t>(output_limit);
-        const std::string_view text(size == 0 ? "" : input.data, size);
         const longhand::layout l = layout == 0 ? longhand::layout::message : longhand::layout::input;
-        r = from_status(longhand::render_text(text, s, l, out));
+        status = longhand::render_text(text, s, l, out);
+    }
+    if (status != longhand::render_status::ok) {
+        out = longhand::lettering{};
+        // Without room for it no message is made, and the result alone says what failed.
+        (void)explain(status, text, s);
     }
     if (input.capacity > keep_limit) release(input);
-    if (r != result_ok) out = longhand::lettering{};
-    return r;
+    return from_status(status);
+}
+
+// The characters without a glyph of the first `size` bytes of the input
+// buffer in a repertoire (0 or 1, as longhand_render takes it), read with
+// longhand_missing; the lettering is replaced. The result is longhand_render's:
+// only memory can run out, no setting can be refused.
+LONGHAND_EXPORT(longhand_find_missing)
+std::int32_t longhand_find_missing(std::uint32_t size, std::int32_t repertoire) noexcept {
+    // The last result was read by now; a large one is not kept for this call.
+    if (out.text().size() > keep_limit) out = longhand::lettering{};
+    longhand::render_status status = longhand::render_status::invalid_settings;
+    if (size <= input.capacity && (repertoire == 0 || repertoire == 1)) {
+        const longhand::repertoire r = repertoire == 0 ? longhand::repertoire::program : longhand::repertoire::full;
+        status = longhand::binding::missing_characters(input_text(size), r, out);
+    }
+    if (input.capacity > keep_limit) release(input);
+    if (status != longhand::render_status::ok) out = longhand::lettering{};
+    return from_status(status);
 }
 
 LONGHAND_EXPORT(longhand_output) const char* longhand_output() noexcept { return out.text().data(); }
@@ -136,22 +246,10 @@ LONGHAND_EXPORT(longhand_missing_size) std::uint32_t longhand_missing_size() noe
 // 2 for a name that is no style.
 namespace {
 
-std::int32_t make(std::size_t needed, auto&& write) noexcept {
-    // The last result was read by now; a large one is not kept.
-    made_size = 0;
-    if (made.capacity > keep_limit) release(made);
-    if (!reserve(made, needed)) return result_out_of_memory;
-    write(made.data);
-    made_size = needed;
-    return result_ok;
-}
-
 bool style_of(std::uint32_t size, std::uint32_t name_size, longhand::comment_style& style) noexcept {
     if (size > input.capacity || name_size > input.capacity - size) return false;
     return longhand::find_comment_style(std::string_view(input.data + size, name_size), style);
 }
-
-std::string_view input_text(std::uint32_t size) noexcept { return std::string_view(size == 0 ? "" : input.data, size); }
 
 }  // namespace
 

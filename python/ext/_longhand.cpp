@@ -18,6 +18,8 @@
 #include <longhand/command.hpp>
 #include <longhand/render.hpp>
 
+#include "core/binding.hpp"
+
 #ifndef LONGHAND_PACKAGE_VERSION
 #error "LONGHAND_PACKAGE_VERSION is set by setup.py from the project's version"
 #endif
@@ -70,10 +72,12 @@ PyObject* utf8_replacing_surrogates(PyObject* text) {
 }
 
 // TypeError: "longhand: <what> must be <expected>, not <type name>".
-void type_error(const char* what, const char* expected, PyObject* value) {
+void type_error(std::string_view what, const char* expected, PyObject* value) {
     PyObject* name = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(value)), "__name__");
     if (name == nullptr) return;
-    PyErr_Format(PyExc_TypeError, "longhand: %s must be %s, not %U", what, expected, name);
+    PyObject* subject = PyUnicode_FromStringAndSize(what.data(), static_cast<Py_ssize_t>(what.size()));
+    if (subject != nullptr) PyErr_Format(PyExc_TypeError, "longhand: %U must be %s, not %U", subject, expected, name);
+    Py_XDECREF(subject);
     Py_DECREF(name);
 }
 
@@ -110,9 +114,63 @@ bool get_text(PyObject* value, text_bytes& out) {
     return true;
 }
 
-// An int from 0 to max. A bool is refused: True as a letter spacing is far
-// more likely a slip than a wish for 1.
-bool get_int(PyObject* value, const char* name, long long min, unsigned long long max, unsigned long long& out) {
+// The core's message for `write` (a function of out and size that returns
+// the length it needs, as the core's message functions are), after
+// "longhand: ", as a str; null with an exception set when memory ran out.
+template <typename Write>
+PyObject* core_message(Write&& write) {
+    constexpr std::string_view prefix = "longhand: ";
+    const std::size_t n = write(nullptr, 0);
+    auto* buffer = static_cast<char*>(PyMem_Malloc(prefix.size() + n));
+    if (buffer == nullptr) return PyErr_NoMemory();
+    std::copy(prefix.begin(), prefix.end(), buffer);
+    write(buffer + prefix.size(), n);
+    PyObject* message = PyUnicode_DecodeUTF8(buffer, static_cast<Py_ssize_t>(prefix.size() + n), "replace");
+    PyMem_Free(buffer);
+    return message;
+}
+
+// Raises `type` with the core's message for `write`, as core_message makes it.
+template <typename Write>
+bool raise_core(PyObject* type, Write&& write) {
+    PyObject* message = core_message(write);
+    if (message == nullptr) return false;
+    PyErr_SetObject(type, message);
+    Py_DECREF(message);
+    return false;
+}
+
+// repr(value) as UTF-8 bytes, or null with an exception set.
+PyObject* repr_bytes(PyObject* value) {
+    PyObject* repr = PyObject_Repr(value);
+    if (repr == nullptr) return nullptr;
+    PyObject* bytes = PyUnicode_AsEncodedString(repr, "utf-8", "backslashreplace");
+    Py_DECREF(repr);
+    return bytes;
+}
+
+std::string_view view_of(PyObject* bytes) {
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(bytes, &data, &size) != 0) return {};
+    return {data, static_cast<std::size_t>(size)};
+}
+
+// ValueError with the core's refusal of `value` for setting `k`.
+bool refuse(longhand::binding::setting k, PyObject* value) {
+    PyObject* shown = repr_bytes(value);
+    if (shown == nullptr) return false;
+    const std::string_view v = view_of(shown);
+    raise_core(PyExc_ValueError, [&](char* out, std::size_t size) {
+        return longhand::binding::refusal(k, v, longhand::binding::python, out, size);
+    });
+    Py_DECREF(shown);
+    return false;
+}
+
+// An int, as the core's whole number. A bool is refused: True as a letter
+// spacing is far more likely a slip than a wish for 1.
+bool get_whole(PyObject* value, std::string_view name, longhand::binding::whole& out) {
     if (PyBool_Check(value) || !PyIndex_Check(value)) {
         type_error(name, "an int", value);
         return false;
@@ -121,32 +179,32 @@ bool get_int(PyObject* value, const char* name, long long min, unsigned long lon
     if (number == nullptr) return false;
     int overflow = 0;
     const long long n = PyLong_AsLongLongAndOverflow(number, &overflow);
-    if (n == -1 && overflow == 0 && PyErr_Occurred()) {
-        Py_DECREF(number);
-        return false;
-    }
-    bool ok = overflow == 0 && n >= min && static_cast<unsigned long long>(n) <= max;
-    if (overflow > 0 && max > static_cast<unsigned long long>(PY_LLONG_MAX)) {
-        const unsigned long long u = PyLong_AsUnsignedLongLong(number);
-        if (u == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+    bool ok = !(n == -1 && overflow == 0 && PyErr_Occurred());
+    if (ok && overflow == 0) {
+        out.negative = n < 0;
+        out.magnitude = n < 0 ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    } else if (ok) {
+        out.negative = overflow < 0;
+        const unsigned long long u = overflow > 0 ? PyLong_AsUnsignedLongLong(number) : 0;
+        out.beyond_64_bits = overflow < 0 || (u == static_cast<unsigned long long>(-1) && PyErr_Occurred());
+        if (out.beyond_64_bits) {
             PyErr_Clear();
         } else {
-            ok = u <= max;
-            if (ok) out = u;
+            out.magnitude = u;
         }
-    } else if (ok) {
-        out = static_cast<unsigned long long>(n);
     }
-    if (!ok) PyErr_Format(PyExc_ValueError, "longhand: %s must be from %lld to %llu, not %R", name, min, max, number);
     Py_DECREF(number);
     return ok;
 }
 
-bool get_setting(PyObject* value, const char* name, std::int32_t& out) {
+// One whole-number setting, checked by the core and stored in `s`; absent is
+// the default.
+bool get_setting(PyObject* value, longhand::binding::setting k, longhand::settings& s) {
     if (value == nullptr) return true;
-    unsigned long long n = 0;
-    if (!get_int(value, name, 0, static_cast<unsigned long long>(longhand::max_setting), n)) return false;
-    out = static_cast<std::int32_t>(n);
+    longhand::binding::whole w;
+    if (!get_whole(value, longhand::binding::name_of(k, longhand::binding::python), w)) return false;
+    if (!longhand::binding::accepts(k, w, longhand::binding::python)) return refuse(k, value);
+    longhand::binding::store(k, w.magnitude, s);
     return true;
 }
 
@@ -158,40 +216,23 @@ bool get_repertoire(PyObject* value, bool is_str, longhand::repertoire& out) {
         type_error("repertoire", "'full', 'program' or None", value);
         return false;
     }
-    if (PyUnicode_CompareWithASCIIString(value, "full") == 0) {
-        out = longhand::repertoire::full;
-    } else if (PyUnicode_CompareWithASCIIString(value, "program") == 0) {
-        out = longhand::repertoire::program;
-    } else {
-        PyErr_Format(PyExc_ValueError, "longhand: repertoire must be 'full' or 'program', not %R", value);
-        return false;
-    }
-    return true;
+    PyObject* name = PyUnicode_AsUTF8String(value);
+    if (name == nullptr) PyErr_Clear();  // a lone surrogate names no repertoire
+    const bool found = name != nullptr && longhand::binding::find_repertoire(view_of(name), out);
+    Py_XDECREF(name);
+    return found || refuse(longhand::binding::setting::repertoire, value);
 }
 
-// None: no limit (the core's 0). Otherwise at least 1 byte.
-bool get_output_limit(PyObject* value, std::uint64_t& out) {
-    out = 0;
-    if (value == nullptr || value == Py_None) return true;
-    unsigned long long n = 0;
-    if (!get_int(value, "output_limit", 1, UINT64_MAX, n)) return false;
-    out = n;
-    return true;
+// None: no limit (the core's 0).
+bool get_output_limit(PyObject* value, longhand::settings& s) {
+    return value == nullptr || value == Py_None || get_setting(value, longhand::binding::setting::output_limit, s);
 }
 
 // Each thread renders into its own lettering, kept from call to call so that
-// short texts cost no allocation.
+// short texts cost no allocation, within the core's policy for kept memory.
 longhand::lettering& thread_lettering() {
     static thread_local longhand::lettering rows;
     return rows;
-}
-
-// Memory a thread's lettering may keep after a call; a larger one is freed.
-constexpr std::size_t kept_output = std::size_t{1} << 20;
-
-void forget_if_large(longhand::lettering& rows, longhand::render_status status) {
-    // A failed render may have grown its rows before it stopped.
-    if (status != longhand::render_status::ok || rows.text().size() > kept_output) rows = longhand::lettering{};
 }
 
 // Whether a render is long enough to be worth letting other threads run: a
@@ -202,12 +243,13 @@ bool worth_releasing(std::size_t size, const longhand::settings& s) {
     return size * per_byte > 4096 || (size > 0 && s.tail_length > 4096);
 }
 
-longhand::render_status render_into(longhand::lettering& rows, std::string_view text, const longhand::settings& s,
-                                    longhand::layout l) {
-    if (!worth_releasing(text.size(), s)) return longhand::render_text(text, s, l, rows);
+// Runs `draw`, a render, with the GIL let go when the text is long.
+template <typename Draw>
+longhand::render_status drawn(std::size_t size, const longhand::settings& s, Draw&& draw) {
+    if (!worth_releasing(size, s)) return draw();
     longhand::render_status status;
     Py_BEGIN_ALLOW_THREADS
-    status = longhand::render_text(text, s, l, rows);
+    status = draw();
     Py_END_ALLOW_THREADS
     return status;
 }
@@ -228,25 +270,24 @@ PyObject* raise_with(PyObject* type, PyObject* message, const char* name, PyObje
     return nullptr;
 }
 
-PyObject* raise_status(longhand::render_status status, const longhand::settings& s) {
+// The exception for a failed render of `text` with `s`, in the core's words.
+PyObject* raise_status(longhand::render_status status, std::string_view text, const longhand::settings& s) {
+    const auto write = [&](char* out, std::size_t size) {
+        return longhand::binding::status_message(status, text, s, longhand::binding::python, out, size);
+    };
     switch (status) {
         case longhand::render_status::ok:
             break;
         case longhand::render_status::out_of_memory:
-            return PyErr_NoMemory();
+            raise_core(PyExc_MemoryError, write);
+            return nullptr;
         case longhand::render_status::invalid_settings:
-            PyErr_SetString(PyExc_ValueError, "longhand: invalid settings");
+            raise_core(PyExc_ValueError, write);
             return nullptr;
         case longhand::render_status::too_large:
-            return raise_with(output_limit_error,
-                              PyUnicode_FromFormat("longhand: the output would take more than output_limit, %llu bytes",
-                                                   static_cast<unsigned long long>(s.output_limit)),
-                              "limit", PyLong_FromUnsignedLongLong(s.output_limit));
+            return raise_with(output_limit_error, core_message(write), "limit", PyLong_FromUnsignedLongLong(s.output_limit));
         case longhand::render_status::too_narrow:
-            return raise_with(width_too_small_error,
-                              PyUnicode_FromFormat("longhand: a character of the text is wider than width, %d",
-                                                   static_cast<int>(s.width)),
-                              "width", PyLong_FromLong(s.width));
+            return raise_with(width_too_small_error, core_message(write), "width", PyLong_FromLong(s.width));
     }
     PyErr_SetString(PyExc_SystemError, "longhand: unknown render status");
     return nullptr;
@@ -281,14 +322,16 @@ PyObject* render_with(PyObject* args, PyObject* kwargs, longhand::layout l, cons
     }
     text_bytes bytes;
     longhand::settings s;
-    if (!get_text(text, bytes) || !get_setting(letter_spacing, "letter_spacing", s.letter_spacing) ||
-        !get_setting(tail_length, "tail_length", s.tail_length) ||
-        !get_repertoire(repertoire, bytes.is_str, s.repertoire) || !get_setting(width, "width", s.width) ||
-        !get_output_limit(output_limit, s.output_limit)) {
+    using longhand::binding::setting;
+    if (!get_text(text, bytes) || !get_setting(letter_spacing, setting::letter_spacing, s) ||
+        !get_setting(tail_length, setting::tail_length, s) ||
+        !get_repertoire(repertoire, bytes.is_str, s.repertoire) || !get_setting(width, setting::width, s) ||
+        !get_output_limit(output_limit, s)) {
         return nullptr;
     }
     longhand::lettering& rows = thread_lettering();
-    const longhand::render_status status = render_into(rows, bytes.view, s, l);
+    const longhand::render_status status =
+        drawn(bytes.view.size(), s, [&] { return longhand::render_text(bytes.view, s, l, rows); });
     PyObject* result = nullptr;
     if (status == longhand::render_status::ok) {
         const std::string_view out = rows.text();
@@ -297,9 +340,9 @@ PyObject* render_with(PyObject* args, PyObject* kwargs, longhand::layout l, cons
         // could render into the rows while they are read.
         result = PyUnicode_DecodeLatin1(out.data(), static_cast<Py_ssize_t>(out.size()), nullptr);
     } else {
-        raise_status(status, s);
+        raise_status(status, bytes.view, s);
     }
-    forget_if_large(rows, status);
+    longhand::binding::settle(rows, status);
     return result;
 }
 
@@ -323,15 +366,15 @@ PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
     text_bytes bytes;
     longhand::settings s;
     if (!get_text(text, bytes) || !get_repertoire(repertoire, bytes.is_str, s.repertoire)) return nullptr;
-    // Read as render_input reads it, as the JavaScript module does, with the
-    // narrowest rows: only the report is wanted.
+    // The query draws the narrowest rows; the guess at its work is made with them.
     s.letter_spacing = 0;
     s.tail_length = 0;
     longhand::lettering& rows = thread_lettering();
-    const longhand::render_status status = render_into(rows, bytes.view, s, longhand::layout::input);
+    const longhand::render_status status = drawn(
+        bytes.view.size(), s, [&] { return longhand::binding::missing_characters(bytes.view, s.repertoire, rows); });
     if (status != longhand::render_status::ok) {
-        forget_if_large(rows, status);
-        return raise_status(status, s);
+        longhand::binding::settle(rows, status);
+        return raise_status(status, bytes.view, s);
     }
     // The code points are copied out before the first Python object is made:
     // making a list can run the collector, and a finalizer may render into
@@ -340,11 +383,11 @@ PyObject* missing_characters(PyObject*, PyObject* args, PyObject* kwargs) {
     const std::size_t count = missing.size();
     auto* copy = static_cast<char32_t*>(PyMem_Malloc(count == 0 ? 1 : count * sizeof(char32_t)));
     if (copy == nullptr) {
-        forget_if_large(rows, status);
+        longhand::binding::settle(rows, status);
         return PyErr_NoMemory();
     }
     std::copy(missing.begin(), missing.end(), copy);
-    forget_if_large(rows, status);
+    longhand::binding::settle(rows, status);
     PyObject* result = PyList_New(static_cast<Py_ssize_t>(count));
     for (std::size_t i = 0; result != nullptr && i < count; ++i) {
         PyObject* c = PyUnicode_FromOrdinal(static_cast<int>(copy[i]));

@@ -95,9 +95,17 @@ def test_a_word_wider_than_the_width_is_broken_between_letters(program):
         assert ends, at
         at = ends[0]
     assert at == len(word)
-    with pytest.raises(longhand.WidthTooSmallError, match="wider than width, 1$") as caught:
-        longhand.render("m", width=1)
-    assert caught.value.width == 1
+    # The core's message: the narrowest width that fits, and what needs it.
+    for text, settings, message in [
+        ("m", {"width": 1}, 'width 1 is too narrow: the narrowest that fits is 6, for "m" and its tail of 1 column'),
+        ("Hello", {"width": 6}, 'width 6 is too narrow: the narrowest that fits is 7, for "H"'),
+        ("i", {"width": 3, "tail_length": 5},
+         'width 3 is too narrow: the narrowest that fits is 6, for "i" and its tail of 5 columns'),
+    ]:
+        with pytest.raises(longhand.WidthTooSmallError) as caught:
+            longhand.render(text, **settings)
+        assert str(caught.value) == "longhand: " + message
+        assert caught.value.width == settings["width"]
     with pytest.raises(longhand.WidthTooSmallError):
         longhand.render_input(b"ok\nmm", width=2)
 

@@ -40,9 +40,9 @@ eachBrowser((site) => {
   const BAD = [
     { field: '#spacing', value: '1.5', message: /whole number/ },
     { field: '#spacing', value: '', message: /empty/ },
-    { field: '#tail', value: '-1', message: /below 0/ },
+    { field: '#tail', value: '-1', message: /^Tail length must be an integer from 0 to 2147483647, not -1\.$/ },
     { field: '#tail', value: 'x', message: /whole number/ },
-    { field: '#spacing', value: '2147483648', message: /over 2147483647/ },
+    { field: '#spacing', value: '2147483648', message: /^Letter spacing must be an integer from 0 to 2147483647, not 2147483648\.$/ },
   ];
 
   test('a bad setting shows its message and keeps the last output', async () => {
@@ -75,6 +75,18 @@ eachBrowser((site) => {
     await typeInto(page, '#tail', '4');
     assert.equal(await page.visible('#render-message'), false);
     assert.deepEqual(await outputBytes(page), lettering('Keep me', { tail: 4 }));
+    await context.close();
+  });
+
+  test('two bad settings at once each show their own message, and the good one none', async () => {
+    const { page, context } = await openPage(site, site.unwrappedUrl);
+    await pasteInto(page, '#spacing', '-2');
+    await pasteInto(page, '#tail', '2147483648');
+    assert.equal(await page.text('#spacing-message'), 'Letter spacing must be an integer from 0 to 2147483647, not -2.');
+    assert.equal(await page.text('#tail-message'), 'Tail length must be an integer from 0 to 2147483647, not 2147483648.');
+    await pasteInto(page, '#spacing', '2');
+    assert.equal(await page.visible('#spacing-message'), false);
+    assert.equal(await page.text('#tail-message'), 'Tail length must be an integer from 0 to 2147483647, not 2147483648.');
     await context.close();
   });
 

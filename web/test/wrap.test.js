@@ -156,13 +156,15 @@ eachBrowser((site) => {
     await pasteInto(page, '#wrap-columns', '7');
     const kept = lettering('Hello', { width: 7 });
     assert.deepEqual(await outputBytes(page), kept);
-    for (const step of [
-      () => pasteInto(page, '#wrap-columns', '6'),
-      async () => { await pasteInto(page, '#wrap-columns', '7'); await page.focus('#text'); await page.press('End'); await page.type('W'); },
+    const KEPT = ' The output shown is the last that fitted.';
+    for (const [step, message] of [
+      [() => pasteInto(page, '#wrap-columns', '6'), 'Width 6 is too narrow: the narrowest that fits is 7, for "H".'],
+      [async () => { await pasteInto(page, '#wrap-columns', '7'); await page.focus('#text'); await page.press('End'); await page.type('W'); },
+        'Width 7 is too narrow: the narrowest that fits is 8, for "W" and its tail of 1 column.'],
     ]) {
       await step();
       assert.ok(await page.visible('#wrap-message'));
-      assert.match(await page.text('#wrap-message'), /^Too narrow: at [67] columns a character of this text, or its tail, does not fit/);
+      assert.equal(await page.text('#wrap-message'), message + KEPT);
       assert.equal(await page.attr('#wrap-columns', 'aria-invalid'), 'true');
       assert.deepEqual(await outputBytes(page), kept);
     }
@@ -170,7 +172,7 @@ eachBrowser((site) => {
     assert.equal(await page.visible('#wrap-message'), false);
     // A tail wider than the columns does not fit either.
     await pasteInto(page, '#tail', '9');
-    assert.match(await page.text('#wrap-message'), /^Too narrow: at 8 columns/);
+    assert.equal(await page.text('#wrap-message'), 'Width 8 is too narrow: the narrowest that fits is 16, for "W" and its tail of 9 columns.' + KEPT);
     assert.deepEqual(await outputBytes(page), lettering('HelloW', { width: 8 }));
     await pasteInto(page, '#tail', '1');
     assert.equal(await page.visible('#wrap-message'), false);
@@ -235,8 +237,12 @@ eachBrowser((site) => {
     const kept = await outputBytes(page);
     assert.deepEqual(kept, lettering('Hello, world', { width: columns }));
     await pasteInto(page, '#tail', String(columns + 5));
-    assert.equal(await page.text('#wrap-message'), `Too narrow: the box holds ${columns} columns at this size, and a character `
-      + 'of this text, or its tail, does not fit. Choose a smaller size or another width. The output shown is the last that fitted.');
+    // "H" draws 7 columns, and its tail starts at the sixth: with a tail of
+    // N it needs N + 5, the N - 2 past its own 7 being the tail's.
+    const tail = columns + 5;
+    assert.equal(await page.text('#wrap-message'), `Width ${columns} is too narrow: the narrowest that fits is ${tail + 5}, `
+      + `for "H" and its tail of ${tail - 2} columns. The box holds ${columns} columns at this size: choose a smaller size or `
+      + 'another width. The output shown is the last that fitted.');
     assert.deepEqual(await outputBytes(page), kept);
     // No wrapping draws it, however wide.
     await page.select('#wrap', '0');
@@ -250,9 +256,9 @@ eachBrowser((site) => {
     await page.select('#wrap', 'other');
     for (const [typed, message] of [
       ['wide', 'The wrap width must be a whole number from 0 to 2147483647, not “wide”.'],
-      ['-3', 'The wrap width cannot be below 0 (“-3”).'],
+      ['-3', 'The wrap width must be an integer from 0 to 2147483647, not -3.'],
       ['', 'The wrap width is empty: enter a whole number from 0 to 2147483647.'],
-      ['2147483648', 'The wrap width 2147483648 is over 2147483647, the largest allowed.'],
+      ['2147483648', 'The wrap width must be an integer from 0 to 2147483647, not 2147483648.'],
     ]) {
       await pasteInto(page, '#wrap-columns', typed);
       assert.equal(await page.text('#wrap-message'), message, typed);

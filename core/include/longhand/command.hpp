@@ -160,7 +160,6 @@ private:
     void paragraph(std::string_view text) noexcept;
     void emit(std::string_view rows) noexcept;
     void warn_missing(std::u32string_view missing) noexcept;
-    std::int32_t narrowest(std::string_view text) noexcept;
     void cut_long_line() noexcept;
 
     settings look_{1, 1, repertoire::full, 0, default_limit};

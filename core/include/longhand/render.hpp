@@ -33,11 +33,11 @@ inline constexpr std::size_t max_chunk = 254;
 // Which characters have glyphs, and how the text's bytes are read.
 enum class repertoire : std::uint8_t {
     // As the program draws: each byte by its low 7 bits; letters, space,
-    // underscore and the marks ! " # $ ' , - . : ; ? ` are drawn, digits and
-    // every other byte leave no trace.
+    // underscore and the punctuation ! " # $ ' , - . : ; ? ` are drawn,
+    // digits and every other byte leave no trace.
     program,
     // UTF-8 text: the program's characters drawn exactly as it draws them,
-    // and also digits, every printable ASCII mark, the Latin letters with
+    // and also digits, every printable ASCII sign, the Latin letters with
     // diacritics (precomposed or followed by combining marks), and
     // typographic punctuation and spaces folded to their ASCII forms. An
     // invalid UTF-8 sequence draws nothing and is reported as U+FFFD.
@@ -68,29 +68,44 @@ enum class render_status {
     too_narrow,        // settings.width is narrower than some glyph of the text
 };
 
+class block;
+class lettering;
+
 namespace detail {
-// A set of code points that remembers the order they were added in. Memory is
-// taken only when the first one is added.
-class code_point_list {
-public:
-    code_point_list() noexcept = default;
-    code_point_list(code_point_list&& other) noexcept;
-    code_point_list& operator=(code_point_list&& other) noexcept;
-    code_point_list(const code_point_list&) = delete;
-    code_point_list& operator=(const code_point_list&) = delete;
-    ~code_point_list();
+// The records inside block and lettering. They are here for the size and
+// layout of those types only: the library alone reads and writes them.
 
-    std::u32string_view view() const noexcept { return {items_, size_}; }
-    // False when memory ran out.
-    bool add(char32_t c) noexcept;
-    void clear() noexcept;
+// The characters without a glyph, in the order they were added, and the
+// library's own set of them, so that each is added once. Memory is taken only
+// when the first one is added.
+struct code_point_set;
+struct missing_list {
+    missing_list() noexcept = default;
+    missing_list(missing_list&& other) noexcept;
+    missing_list& operator=(missing_list&& other) noexcept;
+    missing_list(const missing_list&) = delete;
+    missing_list& operator=(const missing_list&) = delete;
+    ~missing_list();
 
-private:
-    char32_t* items_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    std::uint64_t* seen_ = nullptr;  // one bit per code point, 0 .. 0x10FFFF
+    char32_t* items = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    code_point_set* seen = nullptr;
 };
+
+struct block_state {
+    std::array<std::unique_ptr<char[]>, row_count> data;
+    std::array<std::size_t, row_count> size{};
+    std::array<std::size_t, row_count> capacity{};
+    missing_list missing;
+};
+struct lettering_state;
+
+// How the library reaches the records: defined inside it, for it alone.
+inline block_state& state(block& b) noexcept;
+inline const block_state& state(const block& b) noexcept;
+inline lettering_state& state(lettering& l) noexcept;
+inline const lettering_state& state(const lettering& l) noexcept;
 }  // namespace detail
 
 // The rows of one rendered text. A block is reusable: rendering into it again
@@ -111,22 +126,30 @@ public:
     // The view stays valid until the next render into this block, a move from
     // it, or its destruction.
     [[nodiscard]] std::string_view row(int r) const noexcept {
-        if (r < 0 || r >= row_count || size_[r] == 0) return {};
-        return {data_[r].get(), size_[r]};
+        if (r < 0 || r >= row_count || state_.size[r] == 0) return {};
+        return {state_.data[r].get(), state_.size[r]};
     }
 
     // The characters of the last text rendered into this block that had no
     // glyph, each once, in the order of their first appearance. Controls
     // (newline, tab and the like) are not listed.
-    [[nodiscard]] std::u32string_view missing() const noexcept { return missing_.view(); }
+    [[nodiscard]] std::u32string_view missing() const noexcept { return {state_.missing.items, state_.missing.size}; }
 
 private:
-    friend struct block_access;
-    std::array<std::unique_ptr<char[]>, row_count> data_;
-    std::array<std::size_t, row_count> size_{};
-    std::array<std::size_t, row_count> capacity_{};
-    detail::code_point_list missing_;
+    friend detail::block_state& detail::state(block& b) noexcept;
+    friend const detail::block_state& detail::state(const block& b) noexcept;
+    detail::block_state state_;
 };
+
+namespace detail {
+struct lettering_state {
+    block rows;
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    missing_list missing;
+};
+}  // namespace detail
 
 // Draws `text` into `out` as one block, replacing what it held. With the
 // program's repertoire, NUL bytes and bytes without a glyph are skipped and
@@ -159,9 +182,9 @@ class lettering {
 public:
     // All rows of all blocks, each with its newline. Valid until the next
     // render into this lettering, a move from it, or its destruction.
-    [[nodiscard]] std::string_view text() const noexcept { return {data_.get(), size_}; }
+    [[nodiscard]] std::string_view text() const noexcept { return {state_.data.get(), state_.size}; }
     // The characters of the whole text that had no glyph, as block::missing.
-    [[nodiscard]] std::u32string_view missing() const noexcept { return missing_.view(); }
+    [[nodiscard]] std::u32string_view missing() const noexcept { return {state_.missing.items, state_.missing.size}; }
 
     lettering() noexcept = default;
     lettering(lettering&& other) noexcept;
@@ -171,12 +194,9 @@ public:
     ~lettering() = default;
 
 private:
-    friend struct block_access;
-    block rows_;
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    detail::code_point_list missing_;
+    friend detail::lettering_state& detail::state(lettering& l) noexcept;
+    friend const detail::lettering_state& detail::state(const lettering& l) noexcept;
+    detail::lettering_state state_;
 };
 
 // Why render_text gives too_narrow for a text: the narrowest width at which

@@ -1,4 +1,4 @@
-// Inside the library only: one block being drawn, glyph by glyph. render_rows,
+// Inside the library only: the canvas, one block being drawn glyph by glyph. render_rows,
 // the full repertoire's text pipeline and wrapping all drive it.
 #pragma once
 
@@ -10,23 +10,10 @@
 #include <longhand/render.hpp>
 
 #include "core/font.hpp"
+#include "core/records.hpp"
 #include "core/unicode.hpp"
 
-namespace longhand {
-
-struct block_access {
-    static auto& data(block& b) noexcept { return b.data_; }
-    static auto& size(block& b) noexcept { return b.size_; }
-    static auto& capacity(block& b) noexcept { return b.capacity_; }
-    static detail::code_point_list& missing(block& b) noexcept { return b.missing_; }
-    static block& rows(lettering& l) noexcept { return l.rows_; }
-    static auto& data(lettering& l) noexcept { return l.data_; }
-    static std::size_t& size(lettering& l) noexcept { return l.size_; }
-    static std::size_t& capacity(lettering& l) noexcept { return l.capacity_; }
-    static detail::code_point_list& missing(lettering& l) noexcept { return l.missing_; }
-};
-
-namespace engine {
+namespace longhand::engine {
 
 inline constexpr std::uint64_t no_limit = ~std::uint64_t{0};
 inline constexpr std::int64_t word_gap = 3;           // columns owed per space
@@ -34,8 +21,8 @@ inline constexpr std::int64_t origin_floor = -10000;  // start of a glyph origin
 
 // The state of the block being drawn: the rows are the block's own, with their
 // lengths as the block's sizes.
-struct line {
-    block& rows;
+struct canvas {
+    detail::block_state& rows;
     const settings& s;
     // Most bytes the six rows may take, newlines not counted; checked as rows
     // grow and at finish().
@@ -52,7 +39,7 @@ struct line {
     bool first_glyph = true;
     render_status failure = render_status::ok;  // why a step returned false
     // Where characters without a glyph are listed; null to list none.
-    detail::code_point_list* missing = nullptr;
+    detail::missing_list* missing = nullptr;
 };
 
 // Every setting within its range.
@@ -60,24 +47,24 @@ bool valid(const settings& s) noexcept;
 
 // Empties the rows and reserves room for a text of `text_size` bytes; the
 // limit comes from s.output_limit less `already` bytes of earlier output.
-bool start(line& st, std::size_t text_size, std::uint64_t already = 0) noexcept;
-bool place(line& st, const placed_glyph& g) noexcept;
+bool start(canvas& st, std::size_t text_size, std::uint64_t already = 0) noexcept;
+bool place(canvas& st, const placed_glyph& g) noexcept;
 // `_`: lengthens the open stroke by one.
-bool underline(line& st) noexcept;
+bool underline(canvas& st) noexcept;
 // A word gap: the tail, then WORD_GAP columns owed.
-bool space(line& st) noexcept;
+bool space(canvas& st) noexcept;
 // The end of the text: its tail.
-bool finish(line& st) noexcept;
+bool finish(canvas& st) noexcept;
 // Draws bytes in the settings' repertoire; false on failure (st.failure says why).
-bool feed(line& st, std::string_view text) noexcept;
+bool feed(canvas& st, std::string_view text) noexcept;
 // The program's repertoire, byte by byte.
-bool feed_program(line& st, std::string_view text) noexcept;
+bool feed_program(canvas& st, std::string_view text) noexcept;
 // The full repertoire's common case: the longest start of `text` that the
 // program's repertoire draws the same way, and Cyrillic and Greek letters
 // drawn as they are, drawn as it does; `used` says how many bytes that was.
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept;
+bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
-bool feed_full(line& st, std::string_view text) noexcept;
+bool feed_full(canvas& st, std::string_view text) noexcept;
 
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking
@@ -110,7 +97,7 @@ struct break_finder {
 
 // Renders one block: start, feed, finish; on failure the rows are emptied.
 // `already` bytes of earlier output count against s.output_limit.
-render_status draw(std::string_view text, const settings& s, block& out, std::uint64_t already = 0) noexcept;
+render_status render_block(std::string_view text, const settings& s, block& out, std::uint64_t already = 0) noexcept;
 
 // render_text with a width: lays out `text` (a line without its newline, or a
 // whole message) as blocks of at most s.width columns, appending each block's
@@ -119,5 +106,4 @@ render_status wrap(std::string_view text, const settings& s, lettering& out) noe
 // Appends the rows of `rows` to `out`, each with its newline.
 bool append_block(lettering& out, const block& rows) noexcept;
 
-}  // namespace engine
-}  // namespace longhand
+}  // namespace longhand::engine
