@@ -216,7 +216,7 @@ bool too_wide(engine::canvas& st) noexcept {
     return false;
 }
 
-[[gnu::always_inline]] inline bool measure_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
+[[gnu::noinline]] bool measure_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
     auto& sizes = st.rows.size;
     std::int64_t origin = p.pending_gap;
     if (!p.first_glyph) {
@@ -240,7 +240,7 @@ bool too_wide(engine::canvas& st) noexcept {
     return true;
 }
 
-[[gnu::always_inline]] inline bool measure_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
+[[gnu::noinline]] bool measure_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
     if (p.prev_exit_row < 0 || n <= 0) return true;
     std::size_t& size = st.rows.size[p.prev_exit_row];
     if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);

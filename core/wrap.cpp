@@ -58,7 +58,7 @@ std::uint64_t width_if_finished(const canvas& st) noexcept {
 // feed(), with the full repertoire's common case called at once: a piece is
 // mostly a run that the program's loop draws, and feed_full, given what
 // follows such a run, draws it as it would have gone on to.
-[[gnu::always_inline]] inline bool feed_piece(canvas& st, std::string_view piece) noexcept {
+bool feed_piece(canvas& st, std::string_view piece) noexcept {
     if (st.s.repertoire != repertoire::full) return feed_program(st, piece);
     std::size_t used;
     if (!feed_program_run(st, piece, used)) return false;
