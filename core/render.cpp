@@ -210,7 +210,8 @@ void store_pen(engine::canvas& st, const pen& p) noexcept {
 
 // Measuring (st.measuring): place_glyph's and add_tail's steps that move
 // only the rows' ends, and fail with too_narrow when a row would pass
-// st.row_cap.
+// st.row_cap. Out of line: measuring is the rarer way, and every copy of a
+// loop counts in the WebAssembly module's size.
 bool too_wide(engine::canvas& st) noexcept {
     st.failure = render_status::too_narrow;
     return false;
