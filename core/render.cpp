@@ -292,15 +292,17 @@ bool finish(line& st) noexcept {
 namespace {
 
 // The program's loop. For the full repertoire (`run`), it also draws the
-// Cyrillic and Greek letters that have glyphs as they are, and stops before
-// the first byte that repertoire draws otherwise: another one past ASCII, one
-// the program's maps have no glyph for, or one followed by a combining mark;
-// and returns how many bytes it drew.
+// two-byte characters that one glyph draws (Cyrillic and Greek letters drawn
+// as they are first), and stops before the first byte that repertoire draws
+// otherwise: another one past ASCII, one the program's maps have no glyph
+// for, or one followed by a combining mark; and returns how many bytes it
+// drew.
 template <bool run>
 std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
     ok = true;
+    [[maybe_unused]] engine::marked_letters kept;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -308,9 +310,11 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
         const int c = run ? bytes[i] : bytes[i] & 0x7F;
         if constexpr (run) {
             if (c >= 0x80) {
-                const std::int16_t code = script_letter(bytes + i, n - i, p.prev_exit_row == 2);
-                if (code < 0) break;
-                ok = place_glyph(st, p, full_table[code]);
+                const bool up = p.prev_exit_row == 2;
+                const std::int16_t code = script_letter(bytes + i, n - i, up);
+                const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(kept, bytes + i, n - i, up);
+                if (g == nullptr) break;
+                ok = place_glyph(st, p, *g);
                 if (!ok) [[unlikely]] break;
                 ++i;
                 continue;

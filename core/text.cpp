@@ -191,14 +191,15 @@ bool report_mark(line& st, char32_t m) noexcept {
 
 bool raised(const line& st) noexcept { return st.prev_exit_row == 2; }
 
-// The code of an ASCII character: the program's maps for the program's
-// characters, the font's full set for the rest.
-std::int16_t ascii_code(const line& st, unsigned c) noexcept {
-    const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
+// The code of an ASCII character, `up` after a glyph that leaves on row 2:
+// the program's maps for the program's characters, the font's full set for
+// the rest.
+std::int16_t ascii_code(bool up, unsigned c) noexcept {
+    const std::int16_t code = (up ? char_map_raised : char_map_base)[c];
     if (code != code_none && code != code_digit) return code;
     if (c == '\t') return code_space;
     if (c < 0x20 || c == 0x7F) return code_none;
-    return full_code(c, raised(st));
+    return full_code(c, up);
 }
 
 struct pending_mark {
@@ -362,20 +363,30 @@ bool code_with_marks(line& st, std::int16_t code, char32_t shown, const unsigned
     return shown == 0 || report(st, shown);
 }
 
-bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const char32_t base = table.bases[(v >> 7) & 0x7F];
-    const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
+char32_t base_of(std::uint16_t v) noexcept { return table.bases[(v >> 7) & 0x7F]; }
+
+// A table letter's glyph with its own marks, `up` after a glyph that leaves
+// on row 2; the code is negative when its base has no glyph.
+cluster letter_cluster(std::uint16_t v, bool up) noexcept {
+    const char32_t base = base_of(v);
+    const std::int16_t code = base < 0x80 ? ascii_code(up, base) : full_code(base, up);
     cluster cl{code, table.sequences[v & 0x7F]};
-    if (code < 0) {
+    for (const std::uint8_t m : cl.own) {
+        if (code >= 0 && m != no_mark) add_combining(cl, unicode::first_combining + m);
+    }
+    return cl;
+}
+
+bool letter(line& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    cluster cl = letter_cluster(v, raised(st));
+    if (cl.code < 0) {
+        const char32_t base = base_of(v);
         // No glyph for its base: reported as its decomposed form is.
         if (!report(st, base)) return false;
         for (const std::uint8_t m : cl.own) {
             if (m != no_mark && !report_mark(st, unicode::first_combining + m)) return false;
         }
         return true;
-    }
-    for (const std::uint8_t m : cl.own) {
-        if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }
     return glyph_with_marks(st, cl, p, n, i);
 }
@@ -386,7 +397,7 @@ bool fold(line& st, char32_t c, std::uint16_t v, const unsigned char* p, std::si
     const std::size_t size = (v & 3u) + 1;
     bool reported = false;
     for (std::size_t k = 0; k < size; ++k) {
-        const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
+        const std::int16_t code = ascii_code(raised(st), static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
             if (!(k + 1 == size ? glyph_with_marks(st, cl, p, n, i) : draw(st, cl, p))) return false;
@@ -432,12 +443,45 @@ std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t 
 
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
 bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const std::int16_t code = ascii_code(st, c);
+    const std::int16_t code = ascii_code(raised(st), c);
     ++i;
     return code_with_marks(st, code, c < 0x20 || c == 0x7F ? 0 : c, p, n, i);
 }
 
 }  // namespace
+
+const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept {
+    if (n < 2 || s[0] < 0xC2 || s[0] > 0xDF || (s[1] & 0xC0) != 0x80) return nullptr;
+    if (n > 2 && (s[2] & 0xFE) == 0xCC) return nullptr;
+    const char32_t c = combining_at(s);
+    const std::uint32_t key = c << 1 | (up ? 1u : 0u);
+    // Fibonacci hashing: the letters of one script lie close together.
+    const std::size_t slot = (key * 0x9E3779B1u) >> (32 - marked_letters::slot_bits);
+    if (kept.keys[slot] == key) return &kept.glyphs[slot];
+    const std::uint16_t v = lookup(c);
+    if (v == 0) {
+        // As two_byte_glyph draws it.
+        const std::int16_t code = full_code(c, up);
+        return code >= 0 ? &full_table[code] : nullptr;
+    }
+    if ((v & kind_bits) != kind_letter) return nullptr;
+    const cluster cl = letter_cluster(v, up);
+    // What draw() places for it when it draws every mark and reports none.
+    if (cl.code < 0 || cl.lost) return nullptr;
+    placed_glyph& g = kept.glyphs[slot];
+    if (cl.count == 0) {
+        g = full_table[cl.code];
+    } else {
+        std::array<mark_kind, max_marks> kinds{};
+        for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
+        if (!add_marks(cl.code, kinds.data(), cl.count, g)) {
+            kept.keys[slot] = 0;
+            return nullptr;
+        }
+    }
+    kept.keys[slot] = key;
+    return &g;
+}
 
 namespace {
 // ASCII's classes, looked up at once: wrapping asks for every character.
@@ -514,9 +558,9 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // A run of the program's characters, Cyrillic and Greek letters among
-        // them, starts at an ASCII byte or a lead byte of those letters.
-        if (p[i] < 0x80 || (p[i] >= 0xCE && p[i] <= 0xD2)) {
+        // A run of the program's characters, two-byte letters among them,
+        // starts at an ASCII byte or a two-byte lead byte.
+        if (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF)) {
             std::size_t used;
             if (!feed_program_run(st, text.substr(i), used)) return false;
             i += used;
