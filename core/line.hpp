@@ -82,17 +82,12 @@ bool finish(line& st) noexcept;
 bool feed(line& st, std::string_view text) noexcept;
 // The program's repertoire, byte by byte.
 bool feed_program(line& st, std::string_view text) noexcept;
-// The full repertoire's common case: the longest start of `text` that the
-// program's repertoire draws the same way, and two-byte characters that one
-// glyph draws (two_byte_letter), drawn as it does; `used` says how many
-// bytes that was.
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
 bool feed_full(line& st, std::string_view text) noexcept;
 
 // Precomposed two-byte letters with the marks that the font draws on them,
-// as placed: a text repeats a few of them, so they are kept while a run of it
-// is drawn.
+// as placed: a text repeats a few of them, so feed_full keeps them while it
+// draws one.
 struct marked_letters {
     static constexpr int slot_bits = 4;
     // A letter's code point << 1, | 1 after a glyph that leaves on row 2; 0
@@ -105,6 +100,11 @@ struct marked_letters {
 // combining mark follows it and nothing is reported; else null. `up` after a
 // glyph that leaves on row 2.
 const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept;
+// The full repertoire's common case: the longest start of `text` that the
+// program's repertoire draws the same way, and two-byte characters that one
+// glyph draws (two_byte_letter, with `kept`), drawn as it does; `used` says
+// how many bytes that was.
+bool feed_program_run(line& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept;
 
 // Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
 // only; false with too_narrow when a row would pass st.row_cap.

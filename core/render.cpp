@@ -298,11 +298,10 @@ namespace {
 // for, or one followed by a combining mark; and returns how many bytes it
 // drew.
 template <bool run>
-std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noexcept {
+std::size_t program_loop(engine::line& st, std::string_view text, engine::marked_letters* kept, bool& ok) noexcept {
     pen p = take(st);
     p.room_end = common_room(st.rows);
     ok = true;
-    [[maybe_unused]] engine::marked_letters kept;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -312,7 +311,7 @@ std::size_t program_loop(engine::line& st, std::string_view text, bool& ok) noex
             if (c >= 0x80) {
                 const bool up = p.prev_exit_row == 2;
                 const std::int16_t code = script_letter(bytes + i, n - i, up);
-                const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(kept, bytes + i, n - i, up);
+                const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(*kept, bytes + i, n - i, up);
                 if (g == nullptr) break;
                 ok = place_glyph(st, p, *g);
                 if (!ok) [[unlikely]] break;
@@ -349,14 +348,14 @@ namespace engine {
 bool feed_program(line& st, std::string_view text) noexcept {
     bool ok;
     if (st.measuring) return measure_program(st, text);
-    program_loop<false>(st, text, ok);
+    program_loop<false>(st, text, nullptr, ok);
     return ok;
 }
 
-bool feed_program_run(line& st, std::string_view text, std::size_t& used) noexcept {
+bool feed_program_run(line& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept {
     bool ok = true;
     // Measuring, feed_full takes every byte its own way.
-    used = st.measuring ? 0 : program_loop<true>(st, text, ok);
+    used = st.measuring ? 0 : program_loop<true>(st, text, &kept, ok);
     return ok;
 }
 

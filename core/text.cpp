@@ -431,16 +431,6 @@ bool non_ascii(line& st, const unsigned char* p, std::size_t n, std::size_t& i) 
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
 }
 
-// The glyph of a two-byte character at p[i] that has one of its own and no
-// table entry and is not followed by a combining mark: most letters of
-// Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
-std::int16_t two_byte_glyph(const line& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
-    if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
-    if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
-    const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
-    return lookup(c) != 0 ? -1 : full_code(c, raised(st));
-}
-
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
 bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
     const std::int16_t code = ascii_code(raised(st), c);
@@ -460,7 +450,8 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
     if (kept.keys[slot] == key) return &kept.glyphs[slot];
     const std::uint16_t v = lookup(c);
     if (v == 0) {
-        // As two_byte_glyph draws it.
+        // A character with a glyph of its own and no table entry: most letters
+        // of Cyrillic and Greek text.
         const std::int16_t code = full_code(c, up);
         return code >= 0 ? &full_table[code] : nullptr;
     }
@@ -557,20 +548,22 @@ bool feed_full(line& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
+    marked_letters kept;
     while (i < n) {
         // A run of the program's characters, two-byte letters among them,
         // starts at an ASCII byte or a two-byte lead byte.
         if (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF)) {
             std::size_t used;
-            if (!feed_program_run(st, text.substr(i), used)) return false;
+            if (!feed_program_run(st, text.substr(i), kept, used)) return false;
             i += used;
             if (i == n) break;
         }
         const unsigned c = p[i];
         if (c >= 0x80) {
-            if (const std::int16_t code = two_byte_glyph(st, p, n, i); code >= 0) {
+            // Measuring, or where a run stopped.
+            if (const placed_glyph* g = two_byte_letter(kept, p + i, n - i, raised(st)); g != nullptr) {
                 i += 2;
-                if (!place(st, full_table[code])) return false;
+                if (!place(st, *g)) return false;
             } else if (!non_ascii(st, p, n, i)) {
                 return false;
             }
