@@ -102,9 +102,10 @@ inline constexpr int script_capital_count = static_cast<int>(script_capitals.siz
 inline constexpr int full_glyph_count = script_capital + script_capital_count;
 
 // The Cyrillic and Greek code points with glyphs, shared or their own, lie in
-// U+0386..U+0491. For each, the base variant of its glyph, or code_none.
-inline constexpr char32_t first_script = 0x0386;
-inline constexpr char32_t last_script = 0x0491;
+// U+0386..U+0491. For each code point of U+0380..U+04BF, the ones that lead
+// bytes 0xCE..0xD2 encode, the base variant of its glyph, or code_none.
+inline constexpr char32_t first_script = 0x0380;
+inline constexpr char32_t last_script = 0x04BF;
 extern const std::array<std::int16_t, last_script - first_script + 1> script_codes;
 
 // The raised variant of a small letter's base glyph; other glyphs, and
@@ -121,11 +122,11 @@ constexpr std::int16_t raised_variant(std::int16_t code) noexcept {
 // view) when it is drawn as it is, with no combining mark after it; else
 // code_none. Every such letter has no entry in the Unicode table.
 inline std::int16_t script_letter(const unsigned char* s, std::size_t n, bool raised) noexcept {
-    if (n < 2 || s[0] < 0xCE || s[0] > 0xD2 || (s[1] & 0xC0) != 0x80) return code_none;
+    static_assert(first_script == 0x0380 && last_script == 0x04BF, "script_codes covers lead bytes 0xCE..0xD2");
+    const unsigned lead = s[0] - 0xCEu;
+    if (lead > 0xD2u - 0xCEu || n < 2 || (s[1] & 0xC0) != 0x80) return code_none;
     if (n > 2 && (s[2] & 0xFE) == 0xCC) return code_none;
-    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
-    if (c < first_script || c > last_script) return code_none;
-    const std::int16_t code = script_codes[c - first_script];
+    const std::int16_t code = script_codes[lead << 6 | (s[1] & 0x3Fu)];
     return raised ? raised_variant(code) : code;
 }
 extern const std::array<placed_glyph, full_glyph_count> full_table;
