@@ -443,7 +443,7 @@ bool other_ascii(line& st, unsigned c, const unsigned char* p, std::size_t n, st
 const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept {
     if (n < 2 || s[0] < 0xC2 || s[0] > 0xDF || (s[1] & 0xC0) != 0x80) return nullptr;
     if (n > 2 && (s[2] & 0xFE) == 0xCC) return nullptr;
-    const char32_t c = combining_at(s);
+    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
     const std::uint32_t key = c << 1 | (up ? 1u : 0u);
     // Fibonacci hashing: the letters of one script lie close together.
     const std::size_t slot = (key * 0x9E3779B1u) >> (32 - marked_letters::slot_bits);
@@ -459,19 +459,15 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
     const cluster cl = letter_cluster(v, up);
     // What draw() places for it when it draws every mark and reports none.
     if (cl.code < 0 || cl.lost) return nullptr;
-    placed_glyph& g = kept.glyphs[slot];
-    if (cl.count == 0) {
-        g = full_table[cl.code];
-    } else {
-        std::array<mark_kind, max_marks> kinds{};
-        for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
-        if (!add_marks(cl.code, kinds.data(), cl.count, g)) {
-            kept.keys[slot] = 0;
-            return nullptr;
-        }
-    }
+    if (cl.count == 0) return &full_table[cl.code];
+    std::array<mark_kind, max_marks> kinds{};
+    for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
+    // Made aside: add_marks leaves its glyph unspecified when it fails.
+    placed_glyph g;
+    if (!add_marks(cl.code, kinds.data(), cl.count, g)) return nullptr;
     kept.keys[slot] = key;
-    return &g;
+    kept.glyphs[slot] = g;
+    return &kept.glyphs[slot];
 }
 
 namespace {
