@@ -59,12 +59,29 @@ bool finish(canvas& st) noexcept;
 bool feed(canvas& st, std::string_view text) noexcept;
 // The program's repertoire, byte by byte.
 bool feed_program(canvas& st, std::string_view text) noexcept;
-// The full repertoire's common case: the longest start of `text` that the
-// program's repertoire draws the same way, and Cyrillic and Greek letters
-// drawn as they are, drawn as it does; `used` says how many bytes that was.
-bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept;
 // The full repertoire: UTF-8 text.
 bool feed_full(canvas& st, std::string_view text) noexcept;
+
+// Precomposed two-byte letters with the marks that the font draws on them,
+// as placed: a text repeats a few of them, so feed_full keeps them while it
+// draws one.
+struct marked_letters {
+    static constexpr int slot_bits = 4;
+    // A letter's code point << 1, | 1 after a glyph that leaves on row 2; 0
+    // for an empty slot.
+    std::array<std::uint32_t, 1u << slot_bits> keys{};
+    std::array<placed_glyph, 1u << slot_bits> glyphs;
+};
+// The one glyph that draws the two-byte character at s[0], s[1] (n bytes in
+// view) as feed_full does, with every mark the character has, when no
+// combining mark follows it and nothing is reported; else null. `up` after a
+// glyph that leaves on row 2.
+const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept;
+// The full repertoire's common case: the longest start of `text` that the
+// program's repertoire draws the same way, and two-byte characters that one
+// glyph draws (two_byte_letter, with `kept`), drawn as it does; `used` says
+// how many bytes that was.
+bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept;
 
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking

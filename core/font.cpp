@@ -112,7 +112,7 @@ std::int16_t full_code(char32_t c, bool raised) noexcept {
     }
     if (c >= first_script && c <= last_script) {
         const std::int16_t code = script_codes[c - first_script];
-        return raised && code >= 0 ? raised_variant(code) : code;
+        return raised ? raised_variant(code) : code;
     }
     if (c == U'\u00D7') return symbol + 19;
     if (c == U'\u00F7') return symbol + 20;

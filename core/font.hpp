@@ -101,29 +101,32 @@ inline constexpr int script_capital_count = static_cast<int>(script_capitals.siz
 inline constexpr int full_glyph_count = script_capital + script_capital_count;
 
 // The Cyrillic and Greek code points with glyphs, shared or their own, lie in
-// U+0386..U+0491. For each, the base variant of its glyph, or code_none.
-inline constexpr char32_t first_script = 0x0386;
-inline constexpr char32_t last_script = 0x0491;
+// U+0386..U+0491. For each code point of U+0380..U+04BF, the ones that lead
+// bytes 0xCE..0xD2 encode, the base variant of its glyph, or code_none.
+inline constexpr char32_t first_script = 0x0380;
+inline constexpr char32_t last_script = 0x04BF;
 extern const std::array<std::int16_t, last_script - first_script + 1> script_codes;
 
-// The raised variant of a small letter's base glyph; other glyphs have one form.
+// The raised variant of a small letter's base glyph; other glyphs, and
+// negative codes, have one form. Without branches: in a text of two scripts
+// which range comes next is hard to foretell.
 constexpr std::int16_t raised_variant(std::int16_t code) noexcept {
-    if (code >= small_base && code < small_raised) return static_cast<std::int16_t>(code + (small_raised - small_base));
-    if (code >= own_base && code < own_raised) return static_cast<std::int16_t>(code + (own_raised - own_base));
-    if (code >= script_base && code < script_raised) return static_cast<std::int16_t>(code + script_small_count);
-    return code;
+    const auto in = [code](int first, int count) { return static_cast<unsigned>(code - first) < static_cast<unsigned>(count); };
+    return static_cast<std::int16_t>(code + (in(small_base, small_raised - small_base) ? small_raised - small_base : 0) +
+                                     (in(own_base, own_raised - own_base) ? own_raised - own_base : 0) +
+                                     (in(script_base, script_small_count) ? script_small_count : 0));
 }
 
 // The glyph of the Cyrillic or Greek letter encoded at s[0], s[1] (n bytes in
 // view) when it is drawn as it is, with no combining mark after it; else
 // code_none. Every such letter has no entry in the Unicode table.
 inline std::int16_t script_letter(const unsigned char* s, std::size_t n, bool raised) noexcept {
-    if (n < 2 || s[0] < 0xCE || s[0] > 0xD2 || (s[1] & 0xC0) != 0x80) return code_none;
+    static_assert(first_script == 0x0380 && last_script == 0x04BF, "script_codes covers lead bytes 0xCE..0xD2");
+    const unsigned lead = s[0] - 0xCEu;
+    if (lead > 0xD2u - 0xCEu || n < 2 || (s[1] & 0xC0) != 0x80) return code_none;
     if (n > 2 && (s[2] & 0xFE) == 0xCC) return code_none;
-    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
-    if (c < first_script || c > last_script) return code_none;
-    const std::int16_t code = script_codes[c - first_script];
-    return raised && code >= 0 ? raised_variant(code) : code;
+    const std::int16_t code = script_codes[lead << 6 | (s[1] & 0x3Fu)];
+    return raised ? raised_variant(code) : code;
 }
 extern const std::array<placed_glyph, full_glyph_count> full_table;
 // glyph_table, index for index, in the renderer's form: the first

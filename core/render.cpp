@@ -352,13 +352,14 @@ bool finish(canvas& st) noexcept {
 namespace {
 
 // The program's loop. For the full repertoire (`run`), it also draws the
-// Cyrillic and Greek letters that have glyphs as they are, and stops before
-// the first byte that repertoire draws otherwise: another one past ASCII, one
-// the program's maps have no glyph for, or one followed by a combining mark;
-// and returns how many bytes it drew. Measuring (`measure`, st.measuring),
-// its steps only move the rows' ends, and nothing is reported.
+// two-byte characters that one glyph draws (Cyrillic and Greek letters drawn
+// as they are first), and stops before the first byte that repertoire draws
+// otherwise: another one past ASCII, one the program's maps have no glyph
+// for, or one followed by a combining mark; and returns how many bytes it
+// drew. Measuring (`measure`, st.measuring), its steps only move the rows'
+// ends, and nothing is reported.
 template <bool run, bool measure = false>
-std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
+std::size_t program_loop(engine::canvas& st, std::string_view text, engine::marked_letters* kept, bool& ok) noexcept {
     pen p = load_pen(st);
     p.room_end = common_room(st.rows);
     ok = true;
@@ -369,9 +370,11 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
         const int c = run ? bytes[i] : bytes[i] & 0x7F;
         if constexpr (run) {
             if (c >= 0x80) {
-                const std::int16_t code = script_letter(bytes + i, n - i, p.prev_exit_row == 2);
-                if (code < 0) break;
-                ok = glyph_step<measure>(st, p, full_table[code]);
+                const bool up = p.prev_exit_row == 2;
+                const std::int16_t code = script_letter(bytes + i, n - i, up);
+                const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(*kept, bytes + i, n - i, up);
+                if (g == nullptr) break;
+                ok = glyph_step<measure>(st, p, *g);
                 if (!ok) [[unlikely]] break;
                 ++i;
                 continue;
@@ -410,8 +413,9 @@ namespace {
 // The measuring loops, kept apart: inlined beside the drawing ones, they
 // would cost those registers.
 template <bool run>
-[[gnu::noinline]] std::size_t measure_loop(engine::canvas& st, std::string_view text, bool& ok) noexcept {
-    return program_loop<run, true>(st, text, ok);
+[[gnu::noinline]] std::size_t measure_loop(engine::canvas& st, std::string_view text, engine::marked_letters* kept,
+                                           bool& ok) noexcept {
+    return program_loop<run, true>(st, text, kept, ok);
 }
 
 }  // namespace
@@ -422,22 +426,22 @@ namespace engine {
 bool feed_program(canvas& st, std::string_view text) noexcept {
     if (st.measuring) {
         bool fits;
-        measure_loop<false>(st, text, fits);
+        measure_loop<false>(st, text, nullptr, fits);
         return fits;
     }
     bool ok;
-    program_loop<false>(st, text, ok);
+    program_loop<false>(st, text, nullptr, ok);
     return ok;
 }
 
-bool feed_program_run(canvas& st, std::string_view text, std::size_t& used) noexcept {
+bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept {
     if (st.measuring) {
         bool fits;
-        used = measure_loop<true>(st, text, fits);
+        used = measure_loop<true>(st, text, &kept, fits);
         return fits;
     }
     bool ok;
-    used = program_loop<true>(st, text, ok);
+    used = program_loop<true>(st, text, &kept, ok);
     return ok;
 }
 

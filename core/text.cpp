@@ -206,14 +206,15 @@ bool report_mark(canvas& st, char32_t m) noexcept {
 
 bool raised(const canvas& st) noexcept { return st.prev_exit_row == 2; }
 
-// The code of an ASCII character: the program's maps for the program's
-// characters, the font's full set for the rest.
-std::int16_t ascii_code(const canvas& st, unsigned c) noexcept {
-    const std::int16_t code = (raised(st) ? char_map_raised : char_map_base)[c];
+// The code of an ASCII character, `up` after a glyph that leaves on row 2:
+// the program's maps for the program's characters, the font's full set for
+// the rest.
+std::int16_t ascii_code(bool up, unsigned c) noexcept {
+    const std::int16_t code = (up ? char_map_raised : char_map_base)[c];
     if (code != code_none) return code;
     if (c == '\t') return code_space;
     if (c < 0x20 || c == 0x7F) return code_none;
-    return full_code(c, raised(st));
+    return full_code(c, up);
 }
 
 struct pending_mark {
@@ -377,20 +378,30 @@ bool code_with_marks(canvas& st, std::int16_t code, char32_t shown, const unsign
     return shown == 0 || report(st, shown);
 }
 
-bool letter(canvas& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const char32_t base = table.bases[(v >> 7) & 0x7F];
-    const std::int16_t code = base < 0x80 ? ascii_code(st, base) : full_code(base, raised(st));
+char32_t base_of(std::uint16_t v) noexcept { return table.bases[(v >> 7) & 0x7F]; }
+
+// A table letter's glyph with its own marks, `up` after a glyph that leaves
+// on row 2; the code is negative when its base has no glyph.
+cluster letter_cluster(std::uint16_t v, bool up) noexcept {
+    const char32_t base = base_of(v);
+    const std::int16_t code = base < 0x80 ? ascii_code(up, base) : full_code(base, up);
     cluster cl{code, table.sequences[v & 0x7F]};
-    if (code < 0) {
+    for (const std::uint8_t m : cl.own) {
+        if (code >= 0 && m != no_mark) add_combining(cl, unicode::first_combining + m);
+    }
+    return cl;
+}
+
+bool letter(canvas& st, std::uint16_t v, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
+    cluster cl = letter_cluster(v, raised(st));
+    if (cl.code < 0) {
+        const char32_t base = base_of(v);
         // No glyph for its base: reported as its decomposed form is.
         if (!report(st, base)) return false;
         for (const std::uint8_t m : cl.own) {
             if (m != no_mark && !report_mark(st, unicode::first_combining + m)) return false;
         }
         return true;
-    }
-    for (const std::uint8_t m : cl.own) {
-        if (m != no_mark) add_combining(cl, unicode::first_combining + m);
     }
     return glyph_with_marks(st, cl, p, n, i);
 }
@@ -404,7 +415,7 @@ bool fold(canvas& st, char32_t c, std::uint16_t v, const unsigned char* p, std::
     while ((static_cast<unsigned char>(text[size - 1]) & 0x80) != 0) --size;
     bool reported = false;
     for (std::size_t k = 0; k < size; ++k) {
-        const std::int16_t code = ascii_code(st, static_cast<unsigned char>(text[k]));
+        const std::int16_t code = ascii_code(raised(st), static_cast<unsigned char>(text[k]));
         if (code >= 0) {
             cluster cl{code};
             if (k + 1 == size) {
@@ -444,24 +455,44 @@ bool non_ascii(canvas& st, const unsigned char* p, std::size_t n, std::size_t& i
     return code_with_marks(st, full_code(c, raised(st)), c, p, n, i);
 }
 
-// The glyph of a two-byte character at p[i] that has one of its own and no
-// table entry and is not followed by a combining mark: most letters of
-// Cyrillic and Greek text, drawn without gathering marks. -1 for any other.
-std::int16_t two_byte_glyph(const canvas& st, const unsigned char* p, std::size_t n, std::size_t i) noexcept {
-    if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return -1;
-    if (i + 2 < n && (p[i + 2] & 0xFE) == 0xCC) return -1;
-    const char32_t c = char32_t{p[i] & 0x1Fu} << 6 | (p[i + 1] & 0x3Fu);
-    return lookup(c) != 0 ? -1 : full_code(c, raised(st));
-}
-
 // An ASCII byte that is not one of the program's glyphs, spaces or underlines.
 bool other_ascii(canvas& st, unsigned c, const unsigned char* p, std::size_t n, std::size_t& i) noexcept {
-    const std::int16_t code = ascii_code(st, c);
+    const std::int16_t code = ascii_code(raised(st), c);
     ++i;
     return code_with_marks(st, code, c < 0x20 || c == 0x7F ? 0 : c, p, n, i);
 }
 
 }  // namespace
+
+const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept {
+    if (n < 2 || s[0] < 0xC2 || s[0] > 0xDF || (s[1] & 0xC0) != 0x80) return nullptr;
+    if (n > 2 && (s[2] & 0xFE) == 0xCC) return nullptr;
+    const char32_t c = char32_t{s[0] & 0x1Fu} << 6 | (s[1] & 0x3Fu);
+    const std::uint32_t key = c << 1 | (up ? 1u : 0u);
+    // Fibonacci hashing: the letters of one script lie close together.
+    const std::size_t slot = (key * 0x9E3779B1u) >> (32 - marked_letters::slot_bits);
+    if (kept.keys[slot] == key) return &kept.glyphs[slot];
+    const std::uint16_t v = lookup(c);
+    if (v == 0) {
+        // A character with a glyph of its own and no table entry: most letters
+        // of Cyrillic and Greek text.
+        const std::int16_t code = full_code(c, up);
+        return code >= 0 ? &full_table[code] : nullptr;
+    }
+    if ((v & kind_bits) != kind_letter) return nullptr;
+    const cluster cl = letter_cluster(v, up);
+    // What draw() places for it when it draws every mark and reports none.
+    if (cl.code < 0 || cl.lost) return nullptr;
+    if (cl.count == 0) return &full_table[cl.code];
+    std::array<mark_kind, max_marks> kinds{};
+    for (int k = 0; k < cl.count; ++k) kinds[k] = cl.marks[k].kind;
+    // Made aside: add_marks leaves its glyph unspecified when it fails.
+    placed_glyph g;
+    if (!add_marks(cl.code, kinds.data(), cl.count, g)) return nullptr;
+    kept.keys[slot] = key;
+    kept.glyphs[slot] = g;
+    return &kept.glyphs[slot];
+}
 
 namespace {
 // The class of each byte that is a character by itself, looked up at once:
@@ -621,20 +652,22 @@ bool feed_full(canvas& st, std::string_view text) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
+    marked_letters kept;
     while (i < n) {
-        // A run of the program's characters, Cyrillic and Greek letters among
-        // them, starts at an ASCII byte or a lead byte of those letters.
-        if (p[i] < 0x80 || (p[i] >= 0xCE && p[i] <= 0xD2)) {
+        // A run of the program's characters, two-byte letters among them,
+        // starts at an ASCII byte or a two-byte lead byte.
+        if (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF)) {
             std::size_t used;
-            if (!feed_program_run(st, text.substr(i), used)) return false;
+            if (!feed_program_run(st, text.substr(i), kept, used)) return false;
             i += used;
             if (i == n) break;
         }
         const unsigned c = p[i];
         if (c >= 0x80) {
-            if (const std::int16_t code = two_byte_glyph(st, p, n, i); code >= 0) {
+            // Measuring, or where a run stopped.
+            if (const placed_glyph* g = two_byte_letter(kept, p + i, n - i, raised(st)); g != nullptr) {
                 i += 2;
-                if (!place(st, full_table[code])) return false;
+                if (!place(st, *g)) return false;
             } else if (!non_ascii(st, p, n, i)) {
                 return false;
             }

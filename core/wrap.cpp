@@ -55,21 +55,14 @@ std::uint64_t width_if_finished(const canvas& st) noexcept {
     return widest;
 }
 
-// feed(), with the full repertoire's common case called at once: a piece is
-// mostly a run that the program's loop draws, and feed_full, given what
-// follows such a run, draws it as it would have gone on to.
-bool feed_piece(canvas& st, std::string_view piece) noexcept {
-    if (st.s.repertoire != repertoire::full) return feed_program(st, piece);
-    std::size_t used;
-    if (!feed_program_run(st, piece, used)) return false;
-    return used == piece.size() || feed_full(st, piece.substr(used));
-}
-
 struct wrapping {
     lettering& out;
     const settings& s;
     canvas st;
     std::uint64_t width;
+    // The marked letters placed so far, kept for the whole text as
+    // feed_full keeps them for one.
+    marked_letters kept{};
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
     // The block's bytes drawn and its width with them: how wide a byte has
@@ -77,6 +70,16 @@ struct wrapping {
     std::uint64_t block_bytes = 0;
     std::uint64_t block_width = 0;
 };
+
+// feed(), with the full repertoire's common case called at once: a piece is
+// mostly a run that the program's loop draws, and feed_full, given what
+// follows such a run, draws it as it would have gone on to.
+bool feed_piece(wrapping& w, std::string_view piece) noexcept {
+    if (w.s.repertoire != repertoire::full) return feed_program(w.st, piece);
+    std::size_t used;
+    if (!feed_program_run(w.st, piece, w.kept, used)) return false;
+    return used == piece.size() || feed_full(w.st, piece.substr(used));
+}
 
 bool fail(wrapping& w, render_status why) noexcept {
     w.failure = why;
@@ -140,7 +143,7 @@ outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) n
     if (six_rows <= w.st.limit && six_rows <= direct_bytes && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
-        const bool drawn = feed_piece(w.st, piece);
+        const bool drawn = feed_piece(w, piece);
         w.st.limit = budget;
         if (drawn) {
             const std::uint64_t width = width_if_finished(w.st);
@@ -156,13 +159,13 @@ outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) n
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
-    const bool measured = feed_piece(w.st, piece);
+    const bool measured = feed_piece(w, piece);
     const std::uint64_t width = measured ? width_if_finished(w.st) : 0;
     w.st.measuring = false;
     w.st.missing = missing;
     restore(w.st, before);
     if (!measured || width > w.width) return outcome::too_wide;
-    if (!feed_piece(w.st, piece)) {
+    if (!feed_piece(w, piece)) {
         fail(w, w.st.failure);
         return outcome::failed;
     }

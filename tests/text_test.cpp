@@ -261,6 +261,23 @@ TEST(unicode_table, draws_every_letter_and_combining_mark_it_lists) {
     }
 }
 
+// Within one run of text, a letter drawn before is drawn again, and in both
+// variants: each two-byte letter after a glyph that leaves on row 2 and after
+// one that does not, many letters between its turns.
+TEST(unicode_table, draws_its_two_byte_letters_alike_each_time_they_recur) {
+    std::string letters;
+    for (const unicode::table_entry& e : unicode::table_entries) {
+        const std::string text = utf8(e.code_point);
+        if (e.kind == unicode::entry_kind::letter && text.size() == 2) letters += "o" + text + "a" + text;
+    }
+    ASSERT_GT(letters.size(), 1000u);
+    const std::string text = letters + " " + letters;
+    for (const settings& s : {full, settings{0, 0, repertoire::full}}) {
+        const drawn d = render(text, s);
+        EXPECT_FALSE(empty(d.rows));
+    }
+}
+
 TEST(unicode_table, draws_every_fold_as_its_ascii_text) {
     for (const unicode::table_entry& e : unicode::table_entries) {
         const std::string c = utf8(e.code_point);
