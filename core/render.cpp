@@ -356,9 +356,8 @@ namespace {
 // as they are first), and stops before the first byte that repertoire draws
 // otherwise: another one past ASCII, one the program's maps have no glyph
 // for, or one followed by a combining mark; and returns how many bytes it
-// drew. Measuring (`measure`, st.measuring), its steps only move the rows'
-// ends, and nothing is reported.
-template <bool run, bool measure = false>
+// drew.
+template <bool run>
 std::size_t program_loop(engine::canvas& st, std::string_view text, engine::marked_letters* kept, bool& ok) noexcept {
     pen p = load_pen(st);
     p.room_end = common_room(st.rows);
@@ -374,7 +373,7 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
                 const std::int16_t code = script_letter(bytes + i, n - i, up);
                 const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(*kept, bytes + i, n - i, up);
                 if (g == nullptr) break;
-                ok = glyph_step<measure>(st, p, *g);
+                ok = place_glyph(st, p, *g);
                 if (!ok) [[unlikely]] break;
                 ++i;
                 continue;
@@ -385,14 +384,14 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
-            ok = glyph_step<measure>(st, p, placed_table[code]);
+            ok = place_glyph(st, p, placed_table[code]);
         } else if (code == code_space) {
-            ok = add_space<measure>(st, p);
+            ok = add_space(st, p);
         } else if (code == code_underline) {
-            ok = tail_step<measure>(st, p, 1);
+            ok = add_tail(st, p, 1);
         } else if constexpr (run) {
             break;
-        } else if (!measure && st.missing != nullptr && c >= 0x20 && c != 0x7F &&
+        } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F &&
                    !detail::add_missing(*st.missing, static_cast<char32_t>(c))) {
             // code_none leaves no trace but the report.
             st.failure = render_status::out_of_memory;
@@ -407,27 +406,20 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
 }  // namespace
 namespace engine {
 
-}  // namespace engine
-namespace {
-
-// The measuring loops, kept apart: inlined beside the drawing ones, they
-// would cost those registers.
-template <bool run>
-[[gnu::noinline]] std::size_t measure_loop(engine::canvas& st, std::string_view text, engine::marked_letters* kept,
-                                           bool& ok) noexcept {
-    return program_loop<run, true>(st, text, kept, ok);
-}
-
-}  // namespace
-namespace engine {
-
-// Each loop with an `ok` of its own: one whose address goes to the measuring
-// call would be kept in memory through the drawing loop too.
 bool feed_program(canvas& st, std::string_view text) noexcept {
     if (st.measuring) {
-        bool fits;
-        measure_loop<false>(st, text, nullptr, fits);
-        return fits;
+        // Byte by byte through the steps: a measuring copy of the program's
+        // loop would cost the WebAssembly module more than it saves.
+        for (const char c : text) {
+            const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
+            const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
+            const bool fits = code >= 0 ? place(st, placed_table[code])
+                              : code == code_space     ? space(st)
+                              : code == code_underline ? underline(st)
+                                                       : true;
+            if (!fits) return false;
+        }
+        return true;
     }
     bool ok;
     program_loop<false>(st, text, nullptr, ok);
@@ -435,13 +427,9 @@ bool feed_program(canvas& st, std::string_view text) noexcept {
 }
 
 bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept {
-    if (st.measuring) {
-        bool fits;
-        used = measure_loop<true>(st, text, &kept, fits);
-        return fits;
-    }
-    bool ok;
-    used = program_loop<true>(st, text, &kept, ok);
+    bool ok = true;
+    // Measuring, feed_full takes every byte its own way.
+    used = st.measuring ? 0 : program_loop<true>(st, text, &kept, ok);
     return ok;
 }
 
