@@ -7,17 +7,9 @@ import { closeSync, readSync, writeSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
 import embedded, { size as moduleSize } from './longhand-text-wasm.js';
-import { inflate } from './inflate.js';
+import { instantiate } from './inflate.js';
 
-function unpack(base64) {
-  const binary = atob(base64);
-  const packed = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  return inflate(packed, moduleSize);
-}
-
-const wasm = new WebAssembly.Instance(new WebAssembly.Module(unpack(embedded)), {}).exports;
-wasm.__wasm_call_ctors();
+const wasm = instantiate(embedded, moduleSize);
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');

@@ -6,7 +6,7 @@
 // render and the rest are ready as soon as the import is.
 
 import embedded, { size as moduleSize, version } from './longhand-wasm.js';
-import { inflate } from './inflate.js';
+import { instantiate } from './inflate.js';
 
 export { version };
 export const MAX_SETTING = 2147483647;
@@ -30,15 +30,7 @@ const ERRORS = {
   WIDTH_TOO_SMALL: [RangeError, 'ERR_LONGHAND_WIDTH_TOO_SMALL', 'width', 'width'],
 };
 
-function unpack(base64) {
-  const binary = atob(base64);
-  const packed = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  return inflate(packed, moduleSize);
-}
-
-const wasm = new WebAssembly.Instance(new WebAssembly.Module(unpack(embedded)), {}).exports;
-wasm.__wasm_call_ctors();
+const wasm = instantiate(embedded, moduleSize);
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');

@@ -142,3 +142,14 @@ export function inflate(data, size) {
   if (at !== size) throw broken();
   return out;
 }
+
+// A WebAssembly module embedded as base64 of its raw DEFLATE bytes, as the
+// package stages it, made ready: its exports, its constructors run.
+export function instantiate(base64, size) {
+  const binary = atob(base64);
+  const packed = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
+  const wasm = new WebAssembly.Instance(new WebAssembly.Module(inflate(packed, size)), {}).exports;
+  wasm.__wasm_call_ctors();
+  return wasm;
+}

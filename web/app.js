@@ -63,6 +63,9 @@ const ui = {
 let rendered = '';
 let shown = '';
 let linkTimer = 0;
+// The address as the page last read or wrote it: another one is a navigation
+// whose hashchange is still to come, which a write must not undo.
+let knownHash = location.hash;
 
 // The last width chosen in the select itself.
 let wrapBefore = 'fit';
@@ -429,7 +432,9 @@ function writeLink() {
     return;
   }
   ui.linkMessage.textContent = '';
+  if (location.hash !== knownHash) return;
   if (hash !== location.hash) history.replaceState(null, '', hash);
+  knownHash = location.hash;
 }
 
 // Browsers limit how often the address may change, so typing waits a little.
@@ -442,6 +447,7 @@ function scheduleLink() {
 // The address describes the whole page: what it does not name, or names
 // with a choice the page does not offer, is the default.
 function readLink() {
+  knownHash = location.hash;
   const params = new URLSearchParams(location.hash.slice(1));
   for (const name of LINK_FIELDS) {
     const field = linkField(name);

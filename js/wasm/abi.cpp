@@ -13,6 +13,7 @@
 #include <longhand/render.hpp>
 
 #include "core/binding.hpp"
+#include "buffer.hpp"
 #include "runtime.hpp"
 
 #include <cstdint>
@@ -32,38 +33,15 @@ namespace {
 // shrinks, yet freed memory is reused: the next call starts from a nearly
 // empty heap, so a text that fits in a fresh module fits after a huge one too.
 constexpr std::size_t keep_limit = longhand::binding::kept_bytes;
-// The smallest input buffer: a successful longhand_input never returns null,
-// so null always means out of memory, whatever the size asked for.
-constexpr std::size_t min_capacity = 4096;
-
-struct buffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-};
+using longhand::wasm::buffer;
+using longhand::wasm::release;
+using longhand::wasm::reserve;
 
 buffer input;
 longhand::lettering out;
 // A comment, a picture or a message, made of text in the input buffer.
 buffer made;
 std::size_t made_size = 0;
-
-// Makes room for `needed` bytes, keeping the contents; false when memory ran out.
-bool reserve(buffer& b, std::size_t needed) noexcept {
-    if (needed <= b.capacity && b.data != nullptr) return true;
-    std::size_t capacity = b.capacity < SIZE_MAX / 2 ? b.capacity * 2 : SIZE_MAX;
-    if (capacity < needed) capacity = needed;
-    if (capacity < min_capacity) capacity = min_capacity;
-    void* data = std::realloc(b.data, capacity);
-    if (data == nullptr) return false;
-    b.data = static_cast<char*>(data);
-    b.capacity = capacity;
-    return true;
-}
-
-void release(buffer& b) noexcept {
-    std::free(b.data);
-    b = buffer{};
-}
 
 // What longhand_render returns: render_status, numbered for JavaScript.
 enum result : std::int32_t {

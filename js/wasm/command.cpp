@@ -7,6 +7,7 @@
 // longhand_command_out and longhand_command_err until the next take.
 #include <longhand/command.hpp>
 
+#include "buffer.hpp"
 #include "runtime.hpp"
 
 #include <cstdint>
@@ -19,27 +20,13 @@
 
 namespace {
 
-struct buffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-};
+using longhand::wasm::buffer;
+using longhand::wasm::reserve;
 
 // Input, and what longhand_command_options and longhand_command_text make.
 buffer input;
 buffer made;
 std::size_t made_size = 0;
-
-bool reserve(buffer& b, std::size_t needed) noexcept {
-    if (needed <= b.capacity && b.data != nullptr) return true;
-    std::size_t capacity = b.capacity < SIZE_MAX / 2 ? b.capacity * 2 : SIZE_MAX;
-    if (capacity < needed) capacity = needed;
-    if (capacity < 4096) capacity = 4096;
-    void* data = std::realloc(b.data, capacity);
-    if (data == nullptr) return false;
-    b.data = static_cast<char*>(data);
-    b.capacity = capacity;
-    return true;
-}
 
 std::int32_t make(std::size_t needed, auto&& write) noexcept {
     made_size = 0;
