@@ -83,6 +83,13 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
 // how many bytes that was.
 bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept;
 
+// Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
+// only; false with too_narrow when a row would pass st.row_cap.
+bool measure_glyph(canvas& st, const placed_glyph& g) noexcept;
+bool measure_tail(canvas& st, std::int64_t n) noexcept;
+// feed_program's measuring: the program's repertoire, byte by byte.
+bool measure_program(canvas& st, std::string_view text) noexcept;
+
 // ---- The text layer: what a character is and where a line may break --------
 // One decoder (unicode::decode) and these serve drawing, wrapping, chunking
 // and the report of missing characters alike.

@@ -208,70 +208,9 @@ void store_pen(engine::canvas& st, const pen& p) noexcept {
     return true;
 }
 
-// Measuring (st.measuring): place_glyph's and add_tail's steps that move
-// only the rows' ends, and fail with too_narrow when a row would pass
-// st.row_cap. Out of line: measuring is the rarer way, and every copy of a
-// loop counts in the WebAssembly module's size.
-bool too_wide(engine::canvas& st) noexcept {
-    st.failure = render_status::too_narrow;
-    return false;
-}
-
-[[gnu::noinline]] bool measure_glyph(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
-    auto& sizes = st.rows.size;
-    std::int64_t origin = p.pending_gap;
-    if (!p.first_glyph) {
-        std::int64_t m = origin_floor;
-        for (int k = 0; k < g.count; ++k) {
-            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
-        }
-        origin = m + p.pending_gap + st.s.letter_spacing;
-    }
-    p.first_glyph = false;
-    for (int k = 0; k < g.count; ++k) {
-        const drawn_row& d = g.rows[k];
-        const std::size_t size = sizes[d.row];
-        const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
-        if (end > st.row_cap) return too_wide(st);
-        sizes[d.row] = static_cast<std::size_t>(end);
-    }
-    p.stroke_open = (p.stroke_open & ~g.drawn) | g.opens;
-    p.prev_exit_row = g.exit_row;
-    p.pending_gap = 0;
-    return true;
-}
-
-[[gnu::noinline]] bool measure_tail(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
-    if (p.prev_exit_row < 0 || n <= 0) return true;
-    std::size_t& size = st.rows.size[p.prev_exit_row];
-    if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
-    size += static_cast<std::size_t>(n);
-    return true;
-}
-
-// The steps, drawn or measured.
-template <bool measure>
-[[gnu::always_inline]] inline bool glyph_step(engine::canvas& st, pen& p, const placed_glyph& g) noexcept {
-    if constexpr (measure) {
-        return measure_glyph(st, p, g);
-    } else {
-        return place_glyph(st, p, g);
-    }
-}
-
-template <bool measure>
-[[gnu::always_inline]] inline bool tail_step(engine::canvas& st, const pen& p, std::int64_t n) noexcept {
-    if constexpr (measure) {
-        return measure_tail(st, p, n);
-    } else {
-        return add_tail(st, p, n);
-    }
-}
-
 // A word gap: the tail, then word_gap columns owed.
-template <bool measure = false>
 [[gnu::always_inline]] inline bool add_space(engine::canvas& st, pen& p) noexcept {
-    if (!tail_step<measure>(st, p, st.s.tail_length)) return false;
+    if (!add_tail(st, p, st.s.tail_length)) return false;
     p.pending_gap += word_gap;
     p.prev_exit_row = -1;
     return true;
@@ -315,21 +254,28 @@ bool start(canvas& st, std::size_t text_size, std::uint64_t already) noexcept {
 }
 
 bool place(canvas& st, const placed_glyph& g) noexcept {
+    if (st.measuring) return measure_glyph(st, g);
     pen p = load_pen(st);
-    const bool ok = st.measuring ? glyph_step<true>(st, p, g) : glyph_step<false>(st, p, g);
+    const bool ok = place_glyph(st, p, g);
     store_pen(st, p);
     return ok;
 }
 
 bool underline(canvas& st) noexcept {
+    if (st.measuring) return measure_tail(st, 1);
     // The exit row stays, so the next small letter keeps its variant.
-    const pen p = load_pen(st);
-    return st.measuring ? tail_step<true>(st, p, 1) : tail_step<false>(st, p, 1);
+    return add_tail(st, load_pen(st), 1);
 }
 
 bool space(canvas& st) noexcept {
+    if (st.measuring) {
+        if (!measure_tail(st, st.s.tail_length)) return false;
+        st.pending_gap += word_gap;
+        st.prev_exit_row = -1;
+        return true;
+    }
     pen p = load_pen(st);
-    const bool ok = st.measuring ? add_space<true>(st, p) : add_space<false>(st, p);
+    const bool ok = add_space(st, p);
     store_pen(st, p);
     return ok;
 }
@@ -407,21 +353,8 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
 namespace engine {
 
 bool feed_program(canvas& st, std::string_view text) noexcept {
-    if (st.measuring) {
-        // Byte by byte through the steps: a measuring copy of the program's
-        // loop would cost the WebAssembly module more than it saves.
-        for (const char c : text) {
-            const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
-            const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
-            const bool fits = code >= 0 ? place(st, placed_table[code])
-                              : code == code_space     ? space(st)
-                              : code == code_underline ? underline(st)
-                                                       : true;
-            if (!fits) return false;
-        }
-        return true;
-    }
     bool ok;
+    if (st.measuring) return measure_program(st, text);
     program_loop<false>(st, text, nullptr, ok);
     return ok;
 }

@@ -499,20 +499,23 @@ namespace {
 // wrapping asks for every character. In the full repertoire a byte past
 // ASCII starts a sequence to decode: `multi_byte` there.
 constexpr auto multi_byte = static_cast<unicode::break_class>(0xFF);
-using byte_classes = std::array<unicode::break_class, 256>;
-constexpr std::array<byte_classes, 2> classes_of_bytes = [] {
+using byte_classes = std::array<unicode::break_class, 128>;
+constexpr std::array<byte_classes, 2> classes_of_ascii = [] {
     std::array<byte_classes, 2> a{};
-    for (char32_t c = 0; c < 256; ++c) {
+    for (char32_t c = 0; c < 128; ++c) {
         // The program's repertoire breaks at a space and after a hyphen, and
         // at no byte with the top bit set (0xA0 draws as a space, unbroken).
         const bool breaks = c == ' ' || c == '-' || (c >= '0' && c <= '9');
         a[0][c] = breaks ? unicode::break_class_of(c) : unicode::break_class::other;
-        a[1][c] = c < 0x80 ? unicode::break_class_of(c) : multi_byte;
+        a[1][c] = unicode::break_class_of(c);
     }
     return a;
 }();
 
-constexpr const byte_classes& classes_in(repertoire r) noexcept { return classes_of_bytes[r == repertoire::program ? 0 : 1]; }
+constexpr unicode::break_class class_of_byte(unsigned c, repertoire r) noexcept {
+    if (c >= 0x80) return r == repertoire::program ? unicode::break_class::other : multi_byte;
+    return classes_of_ascii[r == repertoire::program ? 0 : 1][c];
+}
 
 // break_between for every pair of classes, looked up at once.
 constexpr std::size_t class_count = static_cast<std::size_t>(unicode::break_class::mark) + 1;
@@ -573,7 +576,7 @@ static_assert(break_kind_of(unicode::break_class::space, unicode::break_class::o
 
 unicode::break_class break_class_at(std::string_view t, std::size_t i, repertoire r, std::size_t& end) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    if (const unicode::break_class c = classes_in(r)[p[i]]; c != multi_byte) {
+    if (const unicode::break_class c = class_of_byte(p[i], r); c != multi_byte) {
         end = i + 1;
         return c;
     }
@@ -607,10 +610,9 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_
     word_end = at;
     bool in_word = false;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const byte_classes& classes = classes_in(r);
-    const auto is = [&](std::size_t i, break_class c) { return i < text.size() && classes[p[i]] == c; };
+    const auto is = [&](std::size_t i, break_class c) { return i < text.size() && class_of_byte(p[i], r) == c; };
     while (at < text.size()) {
-        if (started && classes[p[at]] == break_class::other &&
+        if (started && class_of_byte(p[at], r) == break_class::other &&
             (prev == break_class::other || (prev == break_class::space && at == from))) {
             // Most of a text: letters, spaces, and the break before the next
             // letter, taken a run at a time.

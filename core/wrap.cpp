@@ -17,7 +17,64 @@ namespace longhand::engine {
 
 namespace {
 
+bool too_wide(canvas& st) noexcept {
+    st.failure = render_status::too_narrow;
+    return false;
+}
+
 std::uint64_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
+
+}  // namespace
+
+// As render.cpp's place_glyph places a glyph, without writing it.
+bool measure_glyph(canvas& st, const placed_glyph& g) noexcept {
+    auto& sizes = st.rows.size;
+    std::int64_t origin = st.pending_gap;
+    if (!st.first_glyph) {
+        std::int64_t m = origin_floor;
+        for (int k = 0; k < g.count; ++k) {
+            m = std::max(m, static_cast<std::int64_t>(sizes[g.rows[k].row]) - g.rows[k].indent);
+        }
+        origin = m + st.pending_gap + st.s.letter_spacing;
+    }
+    st.first_glyph = false;
+    for (int k = 0; k < g.count; ++k) {
+        const drawn_row& d = g.rows[k];
+        const std::size_t size = sizes[d.row];
+        const std::uint64_t end = size + count(origin + d.indent - static_cast<std::int64_t>(size)) + d.size;
+        if (end > st.row_cap) return too_wide(st);
+        sizes[d.row] = static_cast<std::size_t>(end);
+    }
+    st.stroke_open = (st.stroke_open & ~g.drawn) | g.opens;
+    st.prev_exit_row = g.exit_row;
+    st.pending_gap = 0;
+    return true;
+}
+
+bool measure_tail(canvas& st, std::int64_t n) noexcept {
+    if (st.prev_exit_row < 0 || n <= 0) return true;
+    std::size_t& size = st.rows.size[st.prev_exit_row];
+    if (count(n) > st.row_cap - std::min<std::uint64_t>(st.row_cap, size)) return too_wide(st);
+    size += static_cast<std::size_t>(n);
+    return true;
+}
+
+// Wrapping measures a word or a character at a time: the plain steps serve,
+// and the program's loop stays one.
+bool measure_program(canvas& st, std::string_view text) noexcept {
+    for (const char c : text) {
+        const char_map& map = st.prev_exit_row == 2 ? char_map_raised : char_map_base;
+        const std::int16_t code = map[static_cast<unsigned char>(c) & 0x7F];
+        const bool ok = code >= 0                ? measure_glyph(st, placed_table[code])
+                        : code == code_space     ? space(st)
+                        : code == code_underline ? measure_tail(st, 1)
+                                                 : true;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+namespace {
 
 // What a later restore() returns the canvas to: rows only ever grow at their
 // ends, so their lengths are enough. These steps are wrapping's own, kept
