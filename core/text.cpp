@@ -10,10 +10,8 @@
 // the rest is reported.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "core/canvas.hpp"
@@ -533,40 +531,6 @@ constexpr unicode::break_kind break_kind_of(unicode::break_class before, unicode
     return breaks_between[static_cast<std::size_t>(before)][static_cast<std::size_t>(next)];
 }
 
-// Where the run of ASCII letters from p[i] ends, before n: eight bytes at a
-// time, so that a word's end costs no guess. Every such letter is of class
-// `other` in either repertoire.
-std::size_t letters_end(const unsigned char* p, std::size_t i, std::size_t n) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t high = ones * 0x80;
-        while (n - i >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p + i, 8);
-            // Folded to lower case within 7 bits, with no carry between bytes:
-            // the top bit of each sum says whether the byte is at least 'a',
-            // and past 'z'.
-            const std::uint64_t lower = (v | ones * 0x20) & ~high;
-            const std::uint64_t from_a = lower + ones * (0x80 - 'a');
-            const std::uint64_t past_z = lower + ones * (0x80 - 'z' - 1);
-            const std::uint64_t letters = from_a & ~past_z & ~v & high;
-            if (letters != high) return i + static_cast<std::size_t>(std::countr_zero(~letters & high)) / 8;
-            i += 8;
-        }
-    }
-    while (i < n && ((p[i] | 0x20u) - 'a') <= 'z' - 'a') ++i;
-    return i;
-}
-static_assert([] {
-    for (char32_t c = 'a'; c <= 'z'; ++c) {
-        if (unicode::break_class_of(c) != unicode::break_class::other ||
-            unicode::break_class_of(c - 0x20) != unicode::break_class::other) {
-            return false;
-        }
-    }
-    return true;
-}());
-
 // What the break finder's run of letters and spaces takes for granted.
 static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::other) == unicode::break_kind::none);
 static_assert(break_kind_of(unicode::break_class::other, unicode::break_class::space) == unicode::break_kind::none);
@@ -618,8 +582,8 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_
             // letter, taken a run at a time.
             if (!in_word) word_begin = at;
             in_word = true;
-            at = letters_end(p, at + 1, text.size());
-            while (is(at, break_class::other)) ++at;
+            do ++at;
+            while (is(at, break_class::other));
             word_end = at;
             prev = break_class::other;
             if (!is(at, break_class::space)) continue;

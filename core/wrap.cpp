@@ -77,8 +77,8 @@ bool measure_program(canvas& st, std::string_view text) noexcept {
 namespace {
 
 // What a later restore() returns the canvas to: rows only ever grow at their
-// ends, so their lengths are enough. These steps are wrapping's own, kept
-// here with internal linkage so that its loop inlines them.
+// ends, so their lengths are enough. These steps are wrapping's own; out of
+// line, since each copy counts in the WebAssembly module's size.
 struct snapshot {
     std::array<std::size_t, row_count> sizes;
     unsigned stroke_open;
@@ -87,11 +87,11 @@ struct snapshot {
     bool first_glyph;
 };
 
-snapshot save(const canvas& st) noexcept {
+[[gnu::noinline]] snapshot save(const canvas& st) noexcept {
     return {st.rows.size, st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
 }
 
-void restore(canvas& st, const snapshot& at) noexcept {
+[[gnu::noinline]] void restore(canvas& st, const snapshot& at) noexcept {
     st.rows.size = at.sizes;
     st.stroke_open = at.stroke_open;
     st.prev_exit_row = at.prev_exit_row;
@@ -101,7 +101,7 @@ void restore(canvas& st, const snapshot& at) noexcept {
 
 // The widest row the block would have if the text ended here, its final
 // tail included.
-std::uint64_t width_if_finished(const canvas& st) noexcept {
+[[gnu::noinline]] std::uint64_t width_if_finished(const canvas& st) noexcept {
     const auto& sizes = st.rows.size;
     std::uint64_t widest = 0;
     for (int r = 0; r < row_count; ++r) {
@@ -117,9 +117,6 @@ struct wrapping {
     const settings& s;
     canvas st;
     std::uint64_t width;
-    // The marked letters placed so far, kept for the whole text as
-    // feed_full keeps them for one.
-    marked_letters kept{};
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
     // The block's bytes drawn and its width with them: how wide a byte has
@@ -127,16 +124,6 @@ struct wrapping {
     std::uint64_t block_bytes = 0;
     std::uint64_t block_width = 0;
 };
-
-// feed(), with the full repertoire's common case called at once: a piece is
-// mostly a run that the program's loop draws, and feed_full, given what
-// follows such a run, draws it as it would have gone on to.
-bool feed_piece(wrapping& w, std::string_view piece) noexcept {
-    if (w.s.repertoire != repertoire::full) return feed_program(w.st, piece);
-    std::size_t used;
-    if (!feed_program_run(w.st, piece, w.kept, used)) return false;
-    return used == piece.size() || feed_full(w.st, piece.substr(used));
-}
 
 bool fail(wrapping& w, render_status why) noexcept {
     w.failure = why;
@@ -200,7 +187,7 @@ outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) n
     if (six_rows <= w.st.limit && six_rows <= direct_bytes && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
-        const bool drawn = feed_piece(w, piece);
+        const bool drawn = feed(w.st, piece);
         w.st.limit = budget;
         if (drawn) {
             const std::uint64_t width = width_if_finished(w.st);
@@ -216,13 +203,13 @@ outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) n
     w.st.measuring = true;
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
-    const bool measured = feed_piece(w, piece);
+    const bool measured = feed(w.st, piece);
     const std::uint64_t width = measured ? width_if_finished(w.st) : 0;
     w.st.measuring = false;
     w.st.missing = missing;
     restore(w.st, before);
     if (!measured || width > w.width) return outcome::too_wide;
-    if (!feed_piece(w, piece)) {
+    if (!feed(w.st, piece)) {
         fail(w, w.st.failure);
         return outcome::failed;
     }
