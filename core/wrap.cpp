@@ -157,12 +157,15 @@ enum class outcome { fits, too_wide, failed };
 constexpr std::uint64_t direct_bytes = 1 << 20;
 
 // Whether the block's bytes so far, drawn as wide as they have been, foresee
-// that `piece` passes the width.
+// that `piece` passes the width by a tenth. A piece foreseen so is measured
+// before it is drawn; one near the width is drawn at once: drawing one that
+// then does not fit costs about what measuring it would, and measuring one
+// that fits costs a second pass.
 bool foreseen_too_wide(const wrapping& w, std::size_t piece) noexcept {
-    constexpr std::uint64_t most = std::uint64_t{1} << 31;  // keeps the products below 2^63
+    constexpr std::uint64_t most = std::uint64_t{1} << 28;  // keeps the products below 2^64
     const std::uint64_t bytes = w.block_bytes;
     if (bytes == 0 || bytes >= most || piece >= most) return false;
-    return w.block_width * (bytes + piece) > w.width * bytes;
+    return 10 * w.block_width * (bytes + piece) > 11 * w.width * bytes;
 }
 
 outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
