@@ -71,15 +71,15 @@ def piece_bytes(piece, tools):
     if 'text' in piece:
         return piece['text'].encode()
     if 'longhand' in piece:
-        spec = piece['longhand']
-        run = subprocess.run([tools.longhand] + spec.get('args', []), input=spec.get('stdin', '').encode(),
+        made = piece['longhand']
+        run = subprocess.run([tools.longhand] + made.get('args', []), input=made.get('stdin', '').encode(),
                              capture_output=True, check=True)
         return run.stdout
-    spec = piece['render']
-    text = bytes.fromhex(spec['text_hex']) if 'text_hex' in spec else spec['text'].encode()
-    argv = [tools.lettering, '-i', str(spec.get('letter_spacing', 1)), '-t', str(spec.get('tail_length', 1)),
-            '-w', str(spec.get('width', 0))]
-    if spec.get('repertoire', 'full') == 'full':
+    made = piece['render']
+    text = bytes.fromhex(made['text_hex']) if 'text_hex' in made else made['text'].encode()
+    argv = [tools.lettering, '-i', str(made.get('letter_spacing', 1)), '-t', str(made.get('tail_length', 1)),
+            '-w', str(made.get('width', 0))]
+    if made.get('repertoire', 'full') == 'full':
         argv.append('--full')
     out = subprocess.run(argv, input=text, capture_output=True, check=True).stdout
     if 'align' in piece:
