@@ -104,11 +104,9 @@ struct snapshot {
 [[gnu::noinline]] std::uint64_t width_if_finished(const canvas& st) noexcept {
     const auto& sizes = st.rows.size;
     std::uint64_t widest = 0;
-    for (int r = 0; r < row_count; ++r) {
-        std::uint64_t n = sizes[r];
-        if (r == st.prev_exit_row) n += count(st.s.tail_length);
-        widest = std::max(widest, n);
-    }
+    for (const std::size_t n : sizes) widest = std::max<std::uint64_t>(widest, n);
+    // The tail only lengthens the exit row.
+    if (st.prev_exit_row >= 0) widest = std::max(widest, sizes[st.prev_exit_row] + count(st.s.tail_length));
     return widest;
 }
 
