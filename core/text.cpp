@@ -625,8 +625,9 @@ bool feed_full(canvas& st, std::string_view text) noexcept {
     marked_letters kept;
     while (i < n) {
         // A run of the program's characters, two-byte letters among them,
-        // starts at an ASCII byte or a two-byte lead byte.
-        if (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF)) {
+        // starts at an ASCII byte or a two-byte lead byte; measuring takes
+        // every byte below, and the run none.
+        if (!st.measuring && (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF))) {
             std::size_t used;
             if (!feed_program_run(st, text.substr(i), kept, used)) return false;
             i += used;
