@@ -495,25 +495,27 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
 namespace {
 // The class of each byte that is a character by itself, looked up at once:
 // wrapping asks for every character. In the full repertoire a byte past
-// ASCII starts a sequence to decode: `multi_byte` there.
+// ASCII starts a sequence to decode: `multi_byte` there. All 256 bytes, so
+// that the break finder's runs test one table entry a byte.
 constexpr auto multi_byte = static_cast<unicode::break_class>(0xFF);
-using byte_classes = std::array<unicode::break_class, 128>;
-constexpr std::array<byte_classes, 2> classes_of_ascii = [] {
+using byte_classes = std::array<unicode::break_class, 256>;
+constexpr std::array<byte_classes, 2> classes_of_bytes = [] {
     std::array<byte_classes, 2> a{};
-    for (char32_t c = 0; c < 128; ++c) {
+    for (char32_t c = 0; c < 256; ++c) {
         // The program's repertoire breaks at a space and after a hyphen, and
         // at no byte with the top bit set (0xA0 draws as a space, unbroken).
         const bool breaks = c == ' ' || c == '-' || (c >= '0' && c <= '9');
         a[0][c] = breaks ? unicode::break_class_of(c) : unicode::break_class::other;
-        a[1][c] = unicode::break_class_of(c);
+        a[1][c] = c >= 0x80 ? multi_byte : unicode::break_class_of(c);
     }
     return a;
 }();
 
-constexpr unicode::break_class class_of_byte(unsigned c, repertoire r) noexcept {
-    if (c >= 0x80) return r == repertoire::program ? unicode::break_class::other : multi_byte;
-    return classes_of_ascii[r == repertoire::program ? 0 : 1][c];
+constexpr const byte_classes& byte_classes_of(repertoire r) noexcept {
+    return classes_of_bytes[r == repertoire::program ? 0 : 1];
 }
+
+constexpr unicode::break_class class_of_byte(unsigned c, repertoire r) noexcept { return byte_classes_of(r)[c]; }
 
 // break_between for every pair of classes, looked up at once.
 constexpr std::size_t class_count = static_cast<std::size_t>(unicode::break_class::mark) + 1;
@@ -574,9 +576,11 @@ std::size_t break_finder::next(bool& forced, std::size_t& word_begin, std::size_
     word_end = at;
     bool in_word = false;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto is = [&](std::size_t i, break_class c) { return i < text.size() && class_of_byte(p[i], r) == c; };
-    while (at < text.size()) {
-        if (started && class_of_byte(p[at], r) == break_class::other &&
+    const byte_classes& classes = byte_classes_of(r);
+    const std::size_t n = text.size();
+    const auto is = [&](std::size_t i, break_class c) { return i < n && classes[p[i]] == c; };
+    while (at < n) {
+        if (started && classes[p[at]] == break_class::other &&
             (prev == break_class::other || (prev == break_class::space && at == from))) {
             // Most of a text: letters, spaces, and the break before the next
             // letter, taken a run at a time.
@@ -621,8 +625,9 @@ bool feed_full(canvas& st, std::string_view text) noexcept {
     marked_letters kept;
     while (i < n) {
         // A run of the program's characters, two-byte letters among them,
-        // starts at an ASCII byte or a two-byte lead byte.
-        if (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF)) {
+        // starts at an ASCII byte or a two-byte lead byte; measuring takes
+        // every byte below, and the run none.
+        if (!st.measuring && (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF))) {
             std::size_t used;
             if (!feed_program_run(st, text.substr(i), kept, used)) return false;
             i += used;

@@ -77,8 +77,9 @@ bool measure_program(canvas& st, std::string_view text) noexcept {
 namespace {
 
 // What a later restore() returns the canvas to: rows only ever grow at their
-// ends, so their lengths are enough. These steps are wrapping's own; out of
-// line, since each copy counts in the WebAssembly module's size.
+// ends, so their lengths are enough. These steps are wrapping's own: restore
+// stays out of line, since each copy counts in the WebAssembly module's size,
+// while save and the width are taken for every piece, within attempt.
 struct snapshot {
     std::array<std::size_t, row_count> sizes;
     unsigned stroke_open;
@@ -87,7 +88,7 @@ struct snapshot {
     bool first_glyph;
 };
 
-[[gnu::noinline]] snapshot save(const canvas& st) noexcept {
+snapshot save(const canvas& st) noexcept {
     return {st.rows.size, st.stroke_open, st.prev_exit_row, st.pending_gap, st.first_glyph};
 }
 
@@ -101,14 +102,12 @@ struct snapshot {
 
 // The widest row the block would have if the text ended here, its final
 // tail included.
-[[gnu::noinline]] std::uint64_t width_if_finished(const canvas& st) noexcept {
+std::uint64_t width_if_finished(const canvas& st) noexcept {
     const auto& sizes = st.rows.size;
     std::uint64_t widest = 0;
-    for (int r = 0; r < row_count; ++r) {
-        std::uint64_t n = sizes[r];
-        if (r == st.prev_exit_row) n += count(st.s.tail_length);
-        widest = std::max(widest, n);
-    }
+    for (const std::size_t n : sizes) widest = std::max<std::uint64_t>(widest, n);
+    // The tail only lengthens the exit row.
+    if (st.prev_exit_row >= 0) widest = std::max(widest, sizes[st.prev_exit_row] + count(st.s.tail_length));
     return widest;
 }
 
@@ -177,7 +176,8 @@ outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
 // Draws `piece` onto the block if the block then stays within the width;
 // otherwise the canvas is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
-outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) noexcept {
+// Out of line: its callers are several, and it holds the snapshot steps.
+[[gnu::noinline]] outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) noexcept {
     const snapshot before = save(w.st);
     // Six full rows at most fit the width. When that is well within the
     // block's budget, the piece is drawn at once and taken back if it passes

@@ -20,13 +20,15 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // the Unicode table's Greek, Cyrillic and Greek Extended letters) and the
 // core's checks of the options and its messages for every failure (5.6 KB of
 // it, too_narrow_message 1.7 KB); the kept accented letters of Cyrillic and
-// Greek cost 459 bytes. The module is embedded compressed, so what a program
-// loads grows by about two thirds of that. Measured with the wasm preset's
-// clang 14: 52,053 bytes loaded, 123,394 unpacked, a module of 77,321 bytes.
+// Greek cost 459 bytes; the break finder's byte classes in tables of 256,
+// one lookup a byte where wrapping finds its words, 154 bytes. The module is
+// embedded compressed, so what a program loads grows by about two thirds of
+// that. Measured with the wasm preset's clang 14: 52,285 bytes loaded,
+// 123,546 unpacked, a module of 77,917 bytes.
 const MAX_LOADED = 52 * 1024;
 const MAX_UNPACKED = 124 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
-const MAX_MODULE = 76 * 1024;
+const MAX_MODULE = 76 * 1024 + 512;
 
 function npm(args, cwd) {
   return execFileSync('npm', [...args, '--no-audit', '--no-fund', '--no-update-notifier'], { cwd, encoding: 'utf8' });
