@@ -67,6 +67,9 @@ struct table_entry {
 
 inline constexpr char32_t first_combining = 0x0300;
 inline constexpr char32_t last_combining = 0x036F;
+// The code point of the two-byte sequence at p: a combining mark of
+// U+0300..U+036F when p[0] is 0xCC or 0xCD.
+inline char32_t combining_at(const unsigned char* p) noexcept { return char32_t{p[0] & 0x1Fu} << 6 | (p[1] & 0x3Fu); }
 
 inline constexpr char32_t invalid = ~char32_t{0};
 
