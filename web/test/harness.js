@@ -325,6 +325,13 @@ export async function openPage(site, url, {
   return { page, context, requested, errors };
 }
 
+// After two frames of a page in front: a change of the page's layout (a
+// scrollbar come or gone) is seen by its ResizeObserver before the next
+// frame, and "Fit the box" fits the rows again then.
+export async function laidOut(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 export async function outputBytes(page) {
   return Buffer.from(await page.text('#output'), 'utf8');
 }

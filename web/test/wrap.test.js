@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  boxColumns, eachBrowser, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
+  boxColumns, eachBrowser, laidOut, lettering, openPage, outputBytes, pasteInto, settled, typeInto,
 } from './harness.js';
 
 const PRESETS = [0, 72, 80, 100, 120];
@@ -133,6 +133,8 @@ eachBrowser((site) => {
     await page.focus('#text');
     await page.press('Control+a');
     await page.insertText(text);
+    // The rows may bring the page a scrollbar, and the box fewer columns.
+    await laidOut(page);
     assert.deepEqual(await outputBytes(page), lettering(text, { width: await boxColumns(page) }));
     await page.select('#wrap', '0');
     assert.deepEqual(await outputBytes(page), lettering(text));
