@@ -310,15 +310,9 @@ TEST(large_input, a_hundred_megabytes_through_a_pipe_in_constant_memory) {
     while (piece.size() < (1u << 20)) piece += line;
     const std::size_t lines_per_piece = piece.size() / line.size();
     const std::size_t pieces = (100u << 20) / piece.size() + 1;
-    std::size_t sent = 0;
     run_options opt;
     opt.keep_output = false;
-    opt.input_source = [&](std::string& next) {
-        if (sent == pieces) return false;
-        next = piece;
-        ++sent;
-        return true;
-    };
+    opt.input_source = repeated(piece, pieces);
     const run_result r = run_longhand({}, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");

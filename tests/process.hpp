@@ -29,6 +29,17 @@ struct run_options {
     std::vector<std::string> environment;  // NAME=value entries added to the child's environment
 };
 
+// An input_source that gives `piece` `times` times over: large input streamed
+// without holding it whole.
+inline std::function<bool(std::string&)> repeated(std::string piece, std::size_t times) {
+    return [piece = std::move(piece), times, sent = std::size_t{0}](std::string& next) mutable {
+        if (sent == times) return false;
+        next = piece;
+        ++sent;
+        return true;
+    };
+}
+
 struct run_result {
     int status = -1;            // exit status, or 128 + signal number
     std::string out;            // standard output (when kept)

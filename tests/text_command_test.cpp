@@ -192,16 +192,10 @@ TEST(stream, a_hundred_megabytes_of_lines_in_flat_memory) {
     while (piece.size() < (1u << 20)) piece += line;
     const std::size_t lines_per_piece = piece.size() / line.size();
     const std::size_t pieces = 100;
-    std::size_t sent = 0;
     run_options opt;
     opt.program = longhand::test::longhand_text_path();
     opt.keep_output = false;
-    opt.input_source = [&](std::string& next) {
-        if (sent == pieces) return false;
-        next = piece;
-        ++sent;
-        return true;
-    };
+    opt.input_source = longhand::test::repeated(piece, pieces);
     const run_result r = longhand::test::run_longhand({"-w", "80"}, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -218,16 +212,10 @@ TEST(stream, a_hundred_megabyte_line_with_a_width_in_flat_memory) {
     const std::string words = "Pack my box with five dozen liquor jugs, 42 times. ";
     std::string piece;
     while (piece.size() < (1u << 20)) piece += words;
-    std::size_t sent = 0;
     run_options opt;
     opt.program = longhand::test::longhand_text_path();
     opt.keep_output = false;
-    opt.input_source = [&](std::string& next) {
-        if (sent == 100) return false;
-        next = piece;
-        ++sent;
-        return true;
-    };
+    opt.input_source = longhand::test::repeated(piece, 100);
     const run_result r = longhand::test::run_longhand({"-w", "80"}, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
