@@ -83,6 +83,22 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
 // how many bytes that was.
 bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept;
 
+// Wrapping's common case in one pass: from line[from], just past a word or
+// where a word starts that a break comes before, the pieces after it (spaces, then a word of characters of the break class
+// `other` that feed_full draws with one glyph each, ended by a space or the
+// line's end) drawn while the block stays within `width` columns, its final
+// tail included. The canvas is left just past the last word drawn that a
+// break follows, `end`; `next_word` is where the word after it starts when a
+// break is known there, else 0. `too_wide` when that word passes the width;
+// otherwise the pass stopped at something it does not take, or at the line's
+// end. Nothing it takes is ever missing. The caller sets the limit.
+struct plain_words {
+    std::size_t end;
+    std::size_t next_word;
+    bool too_wide;
+};
+plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width) noexcept;
+
 // Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
 // only; false with too_narrow when a row would pass st.row_cap.
 bool measure_glyph(canvas& st, const placed_glyph& g) noexcept;

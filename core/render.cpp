@@ -349,8 +349,126 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
     return i;
 }
 
+// Which code points below U+0800 are of the break class `other`: no line
+// breaks before or after one beside a letter, so wrapping's one pass may take
+// them as a word's letters.
+constexpr std::array<std::uint64_t, 0x800 / 64> other_class = [] {
+    std::array<std::uint64_t, 0x800 / 64> bits{};
+    for (char32_t c = 0; c < 0x800; ++c) {
+        if (unicode::break_class_of(c) == unicode::break_class::other) bits[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    return bits;
+}();
+
+constexpr bool of_class_other(char32_t c) noexcept { return (other_class[c / 64] >> (c % 64) & 1u) != 0; }
+
+// Where a word drawn by feed_words ends: the rows' lengths and the pen there.
+struct word_end {
+    std::array<std::size_t, row_count> sizes;
+    pen p;
+    std::size_t at;
+};
+
+// The widest row the block would have if the text ended here, its final
+// tail included.
+std::uint64_t finished_width(const engine::canvas& st, const pen& p) noexcept {
+    const auto& sizes = st.rows.size;
+    std::uint64_t widest = 0;
+    for (const std::size_t n : sizes) widest = std::max<std::uint64_t>(widest, n);
+    if (p.prev_exit_row >= 0) widest = std::max(widest, sizes[p.prev_exit_row] + count(st.s.tail_length));
+    return widest;
+}
+
 }  // namespace
 namespace engine {
+
+plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width) noexcept {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    auto& sizes = st.rows.size;
+    marked_letters kept;
+    pen p = load_pen(st);
+    p.room_end = common_room(st.rows);
+    // Two word ends, taken in turn: the last one known to be followed by a
+    // break, where the canvas returns when the pass stops, and the one just
+    // drawn, which becomes it once a break is seen after it.
+    std::array<word_end, 2> ends;
+    ends[0] = {sizes, p, from};
+    ends[1] = ends[0];
+    int last = 0;
+    const auto take_break = [&] {
+        if (ends[last ^ 1].at > ends[last].at) last ^= 1;
+    };
+    plain_words result{from, 0, false};
+    std::size_t i = from;
+    // Each word after the spaces before it, but the first, which may begin
+    // at `from`.
+    while (i < n) {
+        while (bytes[i] == ' ') {
+            if (!add_space(st, p)) goto stop;
+            if (++i == n) break;
+        }
+        // Spaces that end the line are dropped, with their tails.
+        if (i == n) break;
+        const std::size_t word_begin = i;
+        for (;;) {
+            const unsigned c = bytes[i];
+            const placed_glyph* g = nullptr;
+            std::size_t size = 1;
+            if (c < 0x80) {
+                if (!of_class_other(c) || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+                const std::int16_t code = (p.prev_exit_row == 2 ? char_map_raised : char_map_base)[c];
+                if (code >= 0) [[likely]] {
+                    g = &placed_table[code];
+                } else if (code != code_underline) {
+                    break;
+                }
+            } else {
+                if (c < 0xC2 || c > 0xDF || i + 1 >= n || !of_class_other(char32_t{c & 0x1Fu} << 6 | (bytes[i + 1] & 0x3Fu))) {
+                    break;
+                }
+                const bool up = p.prev_exit_row == 2;
+                const std::int16_t code = script_letter(bytes + i, n - i, up);
+                g = code >= 0 ? &full_table[code] : two_byte_letter(kept, bytes + i, n - i, up);
+                if (g == nullptr) break;
+                size = 2;
+            }
+            // A break comes after spaces, before a letter: the word before
+            // them ends a piece, and the next piece's word starts here.
+            if (i == word_begin) {
+                take_break();
+                result.next_word = i;
+            }
+            if (!(g != nullptr ? place_glyph(st, p, *g) : add_tail(st, p, 1))) goto stop;
+            // Rows only grow: a word whose exit row has passed the width will
+            // not fit, and the rest of it need not be drawn.
+            if (p.prev_exit_row >= 0 && sizes[p.prev_exit_row] > width) {
+                result.too_wide = true;
+                goto stop;
+            }
+            i += size;
+            if (i == n || bytes[i] == ' ') break;
+        }
+        // Only a word that ends at a space or at the line's end is whole.
+        if (i == word_begin || (i < n && bytes[i] != ' ')) break;
+        if (finished_width(st, p) > width) {
+            result.too_wide = true;
+            break;
+        }
+        ends[last ^ 1] = {sizes, p, i};
+    }
+    if (i == n && !result.too_wide) {
+        // The line's end is a break, with no word after it.
+        take_break();
+        result.next_word = 0;
+    }
+stop:
+    const word_end& at = ends[last];
+    sizes = at.sizes;
+    store_pen(st, at.p);
+    result.end = at.at;
+    return result;
+}
 
 bool feed_program(canvas& st, std::string_view text) noexcept {
     bool ok;

@@ -167,6 +167,13 @@ bool foreseen_too_wide(const wrapping& w, std::size_t piece) noexcept {
     return 10 * w.block_width * (bytes + piece) > 11 * w.width * bytes;
 }
 
+// Whether a piece may be drawn before it is known to fit: six full rows at
+// most fit the width, and that is well within the block's budget.
+bool drawn_directly(const wrapping& w) noexcept {
+    const std::uint64_t six_rows = w.width * row_count;
+    return six_rows <= w.st.limit && six_rows <= direct_bytes;
+}
+
 outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
     w.block_bytes += piece;
     w.block_width = width;
@@ -187,7 +194,7 @@ outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
     // allows, since drawing a piece that does not fit lists what it lacks,
     // and that list must not depend on the guess.
     const std::uint64_t six_rows = w.width * row_count;
-    if (six_rows <= w.st.limit && six_rows <= direct_bytes && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
+    if (drawn_directly(w) && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
         const bool drawn = feed(w.st, piece);
@@ -272,6 +279,41 @@ bool begin_with(wrapping& w, std::string_view line, std::size_t from, std::size_
     return break_word(w, line, from, indent, end);
 }
 
+enum class pass_end { stopped, begins_block, failed };
+
+// The words after line[gap] drawn in one pass (feed_words) while each fits
+// its block, a word too wide for one starting the next; the break finder
+// then goes on after the last word drawn, at `gap`. `begins_block` when the
+// word there starts an empty block and is to be begun the usual way.
+pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& breaks, std::size_t& gap) noexcept {
+    for (bool block_empty = false;;) {
+        const std::uint64_t budget = w.st.limit;
+        w.st.limit = w.width * row_count;
+        const plain_words drawn = feed_words(w.st, line, gap, w.width);
+        w.st.limit = budget;
+        const bool advanced = drawn.end != gap;
+        if (advanced) {
+            fitted(w, drawn.end - gap, width_if_finished(w.st));
+            w.holds_text = true;
+        }
+        // Where the break finder would be after the words.
+        if (drawn.next_word != 0) {
+            breaks.at = drawn.next_word;
+            breaks.prev = unicode::break_class::space;
+        } else if (advanced) {
+            breaks.at = drawn.end;
+            breaks.prev = unicode::break_class::other;
+        }
+        gap = drawn.end;
+        if (block_empty && !advanced) return pass_end::begins_block;
+        if (!drawn.too_wide) return pass_end::stopped;
+        if (!close_block(w) || !open_block(w, line.size() - drawn.next_word)) return pass_end::failed;
+        gap = drawn.next_word;
+        block_empty = true;
+        if (!drawn_directly(w)) return pass_end::begins_block;
+    }
+}
+
 // One line, without its newline: its leading spaces stay in the first block as
 // the writer's indent; the words between break opportunities are laid out
 // greedily, the spaces before a break dropped; a separator ends the block and
@@ -283,7 +325,21 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
     bool line_start = true;
     std::size_t indent_from = 0;  // where the line's leading spaces start
     std::size_t gap = 0;          // the end of the last word drawn: the spaces after it come before the next
+    // Whether the words after `gap` may be drawn in one pass: not again at
+    // once where that pass stopped short.
+    bool in_one_pass = w.s.repertoire == repertoire::full;
     for (;;) {
+        if (!line_start && in_one_pass && drawn_directly(w)) {
+            const pass_end e = draw_in_one_pass(w, line, breaks, gap);
+            if (e == pass_end::failed) return false;
+            if (e == pass_end::begins_block) {
+                line_start = true;
+                indent_from = gap;
+            }
+            in_one_pass = false;
+        } else {
+            in_one_pass = w.s.repertoire == repertoire::full;
+        }
         bool forced;
         std::size_t word_begin;
         std::size_t word_end;

@@ -345,9 +345,13 @@ void check_rule(const line_layout& l, const settings& s) {
         } else {
             ASSERT_LE(before.end, p.begin);
             EXPECT_TRUE(only_gaps(text(before.end, p.begin), s)) << "only spaces are dropped at a break";
-            // greedy: its first word would not have fitted on the block before
+            // greedy: its first word, whole, would not have fitted on the block
+            // before (the block may hold only the start of a word too wide for one)
             if (before.part == p.part) {
-                EXPECT_FALSE(fits(text(before.begin, words_within(l, p.begin, p.end).front().end), s));
+                const std::size_t first = words_within(l, p.begin, p.end).front().begin;
+                for (const word_span w : l.parts[p.part].words) {
+                    if (w.begin == first) EXPECT_FALSE(fits(text(before.begin, w.end), s));
+                }
             }
         }
     }
@@ -455,17 +459,21 @@ settings with(int width, int spacing = 1, int tail = 1, repertoire r = repertoir
 
 TEST(wrap, a_paragraph_at_common_widths) {
     const std::string text = paragraph();
-    for (const int width : {72, 80, 100, 120}) {
-        const std::string out = check_wrap(text, with(width));
-        // many blocks, and none of them empty
-        EXPECT_GT(out.size(), std::size_t{0});
+    for (const repertoire r : {repertoire::program, repertoire::full}) {
+        for (const int width : {72, 80, 100, 120}) {
+            const std::string out = check_wrap(text, with(width, 1, 1, r));
+            // many blocks, and none of them empty
+            EXPECT_GT(out.size(), std::size_t{0});
+        }
     }
 }
 
 TEST(wrap, letter_spacing_and_tails) {
     const std::string text = paragraph().substr(0, 600);
-    for (const settings& s : {with(80, 0, 0), with(80, 0, 1), with(80, 4, 1), with(80, 1, 6), with(60, 3, 12),
-                              with(100, 2, 0)}) {
+    for (settings s : {with(80, 0, 0), with(80, 0, 1), with(80, 4, 1), with(80, 1, 6), with(60, 3, 12),
+                       with(100, 2, 0)}) {
+        check_wrap(text, s);
+        s.repertoire = repertoire::full;
         check_wrap(text, s);
     }
 }
@@ -486,7 +494,10 @@ TEST(wrap, lines_and_short_texts) {
              // indents: kept, and dropped when they alone do not fit
              "    Dear friend, how are you", "        indented", "\t tab first",
          }) {
-        for (const int width : {12, 20, 30, 45, 80}) check_wrap(text, with(width));
+        for (const int width : {12, 20, 30, 45, 80}) {
+            check_wrap(text, with(width));
+            check_wrap(text, with(width, 1, 1, repertoire::full));
+        }
     }
 }
 
@@ -497,7 +508,10 @@ TEST(wrap, long_words_are_broken_between_characters) {
              "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b", "ooooooooooooooooooooooooooooooooooooo",
              "a1b2c3d4e5f6g7h8i9j0klmnopqrstuvwxyz",
              "Underscores_________________________after", "MMMMMMWWWWWWQQQQQQ"}) {
-        for (const int width : {10, 14, 25, 40}) check_wrap(text, with(width));
+        for (const int width : {10, 14, 25, 40}) {
+            check_wrap(text, with(width));
+            check_wrap(text, with(width, 1, 1, repertoire::full));
+        }
     }
     // broken into one letter per block once only one fits
     const std::string a = reference::block_of("a", {});
@@ -520,6 +534,35 @@ TEST(wrap, the_full_repertoire_breaks_only_between_characters) {
         for (const int width : {12, 20, 30, 60}) check_wrap(text, with(width, 1, 1, repertoire::full));
     }
     check_wrap(paragraph(), with(80, 1, 1, repertoire::full));
+}
+
+// Most text is words of letters between single spaces, which wrapping
+// draws in one pass until a word does not fit or something else comes: every
+// way of leaving that pass, at every width.
+TEST(wrap, plain_words_and_what_interrupts_them) {
+    for (const std::string_view text : {
+             // spaces then a word joiner: no break before it, so the words
+             // on either side go to a block together
+             "ab cd  \u2060ef gh ij kl mn", "ab cd \u2060ef\u2060gh ij",
+             // no-break spaces, a separator, tabs, hyphens and digits
+             "ab cd\u00a0ef gh ij\u00a0kl", "ab cd\u2028ef gh ij", "ab\tcd ef\t\tgh ij",
+             "ab cd-ef gh-12 ij- kl", "1ab 2cd e3 f 4 gh",
+             // marks inside a word, after a space, and outside U+0300..U+036F
+             "ab c\u0301d ef gh", "ab cd \u0301ef gh", "ab a\u20dd cd ef", "\u043f\u0483 \u043f\u0430 \u043f",
+             // two-byte letters drawn as they are and with their marks, and
+             // two-byte characters of other classes
+             "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440, \u043a\u0430\u043a \u0434\u0435\u043b\u0430?",
+             "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03ba\u03cc\u03c3\u03bc\u03b5 \u03ac\u03bd\u03b8\u03c1\u03c9\u03c0\u03bf\u03b9",
+             "caf\u00e9 cr\u00e8me \u00a1hola! \u00abtr\u00e8s\u00bb x\u00d7y \u00bd soft\u00adhyphen",
+             // controls, DEL and a byte that is not UTF-8, which have no glyph
+             "ab \x01" "cd ef", "ab cd\x7f ef gh", "ab\xff cd ef\xc3 gh",
+             // underscores, spaces that end the line, a long word between short ones
+             "x_y __ z_ _w", "ab cd ef   ", "   ab cd   \n  ef  ", "ab Floccinaucinihilipilification cd ef",
+         }) {
+        for (int width = 6; width <= 70; ++width) check_wrap(text, with(width, 1, 1, repertoire::full));
+        check_wrap(text, with(40, 0, 0, repertoire::full));
+        check_wrap(text, with(40, 3, 5, repertoire::full));
+    }
 }
 
 TEST(wrap, too_narrow_when_a_character_alone_is_wider_than_the_width) {
@@ -558,7 +601,8 @@ TEST(wrap, a_huge_letter_spacing_puts_each_letter_in_its_own_block) {
 
 TEST(wrap, the_output_limit_counts_the_blocks_drawn_not_the_words_tried) {
     for (const std::string& text : {std::string("aaa bbb"), std::string("ab cd\nef"), paragraph()}) {
-        settings s = with(text.size() < 20 ? 20 : 80);
+      for (const repertoire r : {repertoire::program, repertoire::full}) {
+        settings s = with(text.size() < 20 ? 20 : 80, 1, 1, r);
         const std::string whole = check_wrap(text, s);
         ASSERT_FALSE(whole.empty());
         lettering out;
@@ -569,6 +613,7 @@ TEST(wrap, the_output_limit_counts_the_blocks_drawn_not_the_words_tried) {
         EXPECT_EQ(render_text(text, s, layout::message, out), render_status::too_large);
         EXPECT_EQ(out.text(), "");
         EXPECT_TRUE(out.missing().empty());
+      }
     }
     // "aaa" with a long tail, then a word that does not fit after it: tried
     // on the first block, where it would pad three rows out past the tail,
