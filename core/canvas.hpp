@@ -63,8 +63,8 @@ bool feed_program(canvas& st, std::string_view text) noexcept;
 bool feed_full(canvas& st, std::string_view text) noexcept;
 
 // Precomposed two-byte letters with the marks that the font draws on them,
-// as placed: a text repeats a few of them, so feed_full keeps them while it
-// draws one.
+// as placed: a text repeats a few of them, so the full repertoire's drawing
+// keeps them while it draws one.
 struct marked_letters {
     static constexpr int slot_bits = 4;
     // A letter's code point << 1, | 1 after a glyph that leaves on row 2; 0
@@ -77,27 +77,31 @@ struct marked_letters {
 // combining mark follows it and nothing is reported; else null. `up` after a
 // glyph that leaves on row 2.
 const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept;
-// The full repertoire's common case: the longest start of `text` that the
-// program's repertoire draws the same way, and two-byte characters that one
-// glyph draws (two_byte_letter, with `kept`), drawn as it does; `used` says
-// how many bytes that was.
-bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept;
 
-// Wrapping's common case in one pass: from line[from], just past a word or
-// where a word starts that a break comes before, the pieces after it (spaces, then a word of characters of the break class
-// `other` that feed_full draws with one glyph each, ended by a space or the
-// line's end) drawn while the block stays within `width` columns, its final
+// The full repertoire's common case, words and the spaces between them, in
+// one pass from line[from]: the characters that one glyph draws with no
+// combining mark after them (ASCII, and two-byte letters by two_byte_letter
+// with `kept`), an underscore, and a space. Nothing it takes is ever missing.
+// `end` is where it stopped; `failed` when drawing failed (st.failure says
+// why).
+//
+// With a `width`, wrapping's pass: `from` is just past a word or where a
+// word starts that a break comes before, the words are only those of
+// characters of the break class `other`, each ended by a space or the line's
+// end, and they are drawn while the block stays within the width, its final
 // tail included. The canvas is left just past the last word drawn that a
 // break follows, `end`; `next_word` is where the word after it starts when a
-// break is known there, else 0. `too_wide` when that word passes the width;
-// otherwise the pass stopped at something it does not take, or at the line's
-// end. Nothing it takes is ever missing. The caller sets the limit.
+// break is known there, else 0; `too_wide` when that word passes the width.
+// Where it stopped short, what follows is for the character-by-character
+// path. The caller sets the limit.
 struct plain_words {
     std::size_t end;
     std::size_t next_word;
     bool too_wide;
+    bool failed;
 };
-plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width) noexcept;
+plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width,
+                       marked_letters& kept) noexcept;
 
 // Measuring (st.measuring): a glyph and a tail of n, moving the rows' ends
 // only; false with too_narrow when a row would pass st.row_cap.

@@ -297,36 +297,13 @@ bool finish(canvas& st) noexcept {
 }  // namespace engine
 namespace {
 
-// The program's loop. For the full repertoire (`run`), it also draws the
-// two-byte characters that one glyph draws (Cyrillic and Greek letters drawn
-// as they are first), and stops before the first byte that repertoire draws
-// otherwise: another one past ASCII, one the program's maps have no glyph
-// for, or one followed by a combining mark; and returns how many bytes it
-// drew.
-template <bool run>
-std::size_t program_loop(engine::canvas& st, std::string_view text, engine::marked_letters* kept, bool& ok) noexcept {
+// The program's loop: every byte, its top bit dropped.
+bool program_loop(engine::canvas& st, std::string_view text) noexcept {
     pen p = load_pen(st);
     p.room_end = common_room(st.rows);
-    ok = true;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    for (; i < n; ++i) {
-        const int c = run ? bytes[i] : bytes[i] & 0x7F;
-        if constexpr (run) {
-            if (c >= 0x80) {
-                const bool up = p.prev_exit_row == 2;
-                const std::int16_t code = script_letter(bytes + i, n - i, up);
-                const placed_glyph* g = code >= 0 ? &full_table[code] : engine::two_byte_letter(*kept, bytes + i, n - i, up);
-                if (g == nullptr) break;
-                ok = place_glyph(st, p, *g);
-                if (!ok) [[unlikely]] break;
-                ++i;
-                continue;
-            }
-            // Two-byte sequences from 0xCC start the combining marks.
-            if (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC) break;
-        }
+    bool ok = true;
+    for (const char byte : text) {
+        const int c = static_cast<unsigned char>(byte) & 0x7F;
         const char_map& map = p.prev_exit_row == 2 ? char_map_raised : char_map_base;
         const std::int16_t code = map[c];
         if (code >= 0) [[likely]] {
@@ -335,8 +312,6 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
             ok = add_space(st, p);
         } else if (code == code_underline) {
             ok = add_tail(st, p, 1);
-        } else if constexpr (run) {
-            break;
         } else if (st.missing != nullptr && c >= 0x20 && c != 0x7F &&
                    !detail::add_missing(*st.missing, static_cast<char32_t>(c))) {
             // code_none leaves no trace but the report.
@@ -346,7 +321,7 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, engine::mark
         if (!ok) [[unlikely]] break;
     }
     store_pen(st, p);
-    return i;
+    return ok;
 }
 
 // Which code points below U+0800 are of the break class `other`: no line
@@ -382,33 +357,36 @@ std::uint64_t finished_width(const engine::canvas& st, const pen& p) noexcept {
 }  // namespace
 namespace engine {
 
-plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width) noexcept {
+plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width,
+                       marked_letters& kept) noexcept {
+    const bool wrapping = width != 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t n = line.size();
     auto& sizes = st.rows.size;
-    marked_letters kept;
     pen p = load_pen(st);
     p.room_end = common_room(st.rows);
-    // Two word ends, taken in turn: the last one known to be followed by a
-    // break, where the canvas returns when the pass stops, and the one just
-    // drawn, which becomes it once a break is seen after it.
+    // Wrapping, two word ends taken in turn: the last one known to be
+    // followed by a break, where the canvas returns when the pass stops, and
+    // the one just drawn, which becomes it once a break is seen after it.
     std::array<word_end, 2> ends;
-    ends[0] = {sizes, p, from};
-    ends[1] = ends[0];
     int last = 0;
     const auto take_break = [&] {
         if (ends[last ^ 1].at > ends[last].at) last ^= 1;
     };
-    plain_words result{from, 0, false};
+    if (wrapping) {
+        ends[0] = {sizes, p, from};
+        ends[1] = ends[0];
+    }
+    plain_words result{from, 0, false, false};
     std::size_t i = from;
     // Each word after the spaces before it, but the first, which may begin
     // at `from`.
     while (i < n) {
         while (bytes[i] == ' ') {
-            if (!add_space(st, p)) goto stop;
+            if (!add_space(st, p)) goto failed;
             if (++i == n) break;
         }
-        // Spaces that end the line are dropped, with their tails.
+        // Wrapping drops spaces that end the line, with their tails.
         if (i == n) break;
         const std::size_t word_begin = i;
         for (;;) {
@@ -416,7 +394,8 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
             const placed_glyph* g = nullptr;
             std::size_t size = 1;
             if (c < 0x80) {
-                if (!of_class_other(c) || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+                // Two-byte sequences from 0xCC start the combining marks.
+                if ((wrapping && !of_class_other(c)) || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
                 const std::int16_t code = (p.prev_exit_row == 2 ? char_map_raised : char_map_base)[c];
                 if (code >= 0) [[likely]] {
                     g = &placed_table[code];
@@ -424,7 +403,8 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
                     break;
                 }
             } else {
-                if (c < 0xC2 || c > 0xDF || i + 1 >= n || !of_class_other(char32_t{c & 0x1Fu} << 6 | (bytes[i + 1] & 0x3Fu))) {
+                if (c < 0xC2 || c > 0xDF || i + 1 >= n ||
+                    (wrapping && !of_class_other(char32_t{c & 0x1Fu} << 6 | (bytes[i + 1] & 0x3Fu)))) {
                     break;
                 }
                 const bool up = p.prev_exit_row == 2;
@@ -435,53 +415,52 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
             }
             // A break comes after spaces, before a letter: the word before
             // them ends a piece, and the next piece's word starts here.
-            if (i == word_begin) {
+            if (wrapping && i == word_begin) {
                 take_break();
                 result.next_word = i;
             }
-            if (!(g != nullptr ? place_glyph(st, p, *g) : add_tail(st, p, 1))) goto stop;
+            if (!(g != nullptr ? place_glyph(st, p, *g) : add_tail(st, p, 1))) goto failed;
             // Rows only grow: a word whose exit row has passed the width will
             // not fit, and the rest of it need not be drawn.
-            if (p.prev_exit_row >= 0 && sizes[p.prev_exit_row] > width) {
+            if (wrapping && p.prev_exit_row >= 0 && sizes[p.prev_exit_row] > width) {
                 result.too_wide = true;
-                goto stop;
+                goto done;
             }
             i += size;
             if (i == n || bytes[i] == ' ') break;
         }
         // Only a word that ends at a space or at the line's end is whole.
         if (i == word_begin || (i < n && bytes[i] != ' ')) break;
+        if (!wrapping) continue;
         if (finished_width(st, p) > width) {
             result.too_wide = true;
             break;
         }
         ends[last ^ 1] = {sizes, p, i};
     }
-    if (i == n && !result.too_wide) {
+    if (wrapping && i == n && !result.too_wide) {
         // The line's end is a break, with no word after it.
         take_break();
         result.next_word = 0;
     }
-stop:
-    const word_end& at = ends[last];
-    sizes = at.sizes;
-    store_pen(st, at.p);
-    result.end = at.at;
+    goto done;
+failed:
+    result.failed = true;
+done:
+    if (wrapping) {
+        const word_end& at = ends[last];
+        sizes = at.sizes;
+        p = at.p;
+        i = at.at;
+    }
+    store_pen(st, p);
+    result.end = i;
     return result;
 }
 
 bool feed_program(canvas& st, std::string_view text) noexcept {
-    bool ok;
     if (st.measuring) return measure_program(st, text);
-    program_loop<false>(st, text, nullptr, ok);
-    return ok;
-}
-
-bool feed_program_run(canvas& st, std::string_view text, marked_letters& kept, std::size_t& used) noexcept {
-    bool ok = true;
-    // Measuring, feed_full takes every byte its own way.
-    used = st.measuring ? 0 : program_loop<true>(st, text, &kept, ok);
-    return ok;
+    return program_loop(st, text);
 }
 
 bool feed(canvas& st, std::string_view text) noexcept {

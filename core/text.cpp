@@ -502,9 +502,9 @@ bool feed_full(canvas& st, std::string_view text) noexcept {
         // starts at an ASCII byte or a two-byte lead byte; measuring takes
         // every byte below, and the run none.
         if (!st.measuring && (p[i] < 0x80 || (p[i] >= 0xC2 && p[i] <= 0xDF))) {
-            std::size_t used;
-            if (!feed_program_run(st, text.substr(i), kept, used)) return false;
-            i += used;
+            const plain_words run = feed_words(st, text, i, 0, kept);
+            if (run.failed) return false;
+            i = run.end;
             if (i == n) break;
         }
         const unsigned c = p[i];

@@ -118,10 +118,7 @@ struct wrapping {
     std::uint64_t width;
     render_status failure = render_status::ok;
     bool holds_text = false;  // the block has characters (not only an indent)
-    // The block's bytes drawn and its width with them: how wide a byte has
-    // drawn so far, to foresee a piece that will not fit.
-    std::uint64_t block_bytes = 0;
-    std::uint64_t block_width = 0;
+    marked_letters kept{};  // for feed_words
 };
 
 bool fail(wrapping& w, render_status why) noexcept {
@@ -138,8 +135,6 @@ bool open_block(wrapping& w, std::size_t text_size) noexcept {
     w.st.pending_gap = 0;
     w.st.first_glyph = true;
     w.holds_text = false;
-    w.block_bytes = 0;
-    w.block_width = 0;
     return true;
 }
 
@@ -155,18 +150,6 @@ enum class outcome { fits, too_wide, failed };
 // The most bytes a piece may be drawn in before it is known to fit.
 constexpr std::uint64_t direct_bytes = 1 << 20;
 
-// Whether the block's bytes so far, drawn as wide as they have been, foresee
-// that `piece` passes the width by a tenth. A piece foreseen so is measured
-// before it is drawn; one near the width is drawn at once: drawing one that
-// then does not fit costs about what measuring it would, and measuring one
-// that fits costs a second pass.
-bool foreseen_too_wide(const wrapping& w, std::size_t piece) noexcept {
-    constexpr std::uint64_t most = std::uint64_t{1} << 28;  // keeps the products below 2^64
-    const std::uint64_t bytes = w.block_bytes;
-    if (bytes == 0 || bytes >= most || piece >= most) return false;
-    return 10 * w.block_width * (bytes + piece) > 11 * w.width * bytes;
-}
-
 // Whether a piece may be drawn before it is known to fit: six full rows at
 // most fit the width, and that is well within the block's budget.
 bool drawn_directly(const wrapping& w) noexcept {
@@ -174,34 +157,25 @@ bool drawn_directly(const wrapping& w) noexcept {
     return six_rows <= w.st.limit && six_rows <= direct_bytes;
 }
 
-outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
-    w.block_bytes += piece;
-    w.block_width = width;
-    return outcome::fits;
-}
-
 // Draws `piece` onto the block if the block then stays within the width;
 // otherwise the canvas is left as it was. Measuring reports nothing: what is
 // missing is listed as it is drawn.
 // Out of line: its callers are several, and it holds the snapshot steps.
-[[gnu::noinline]] outcome attempt(wrapping& w, std::string_view piece, bool may_foresee = false) noexcept {
+[[gnu::noinline]] outcome attempt(wrapping& w, std::string_view piece) noexcept {
     const snapshot before = save(w.st);
     // Six full rows at most fit the width. When that is well within the
     // block's budget, the piece is drawn at once and taken back if it passes
     // six rows or the width: it never takes more than that, and a common
-    // width is laid out in one pass. A piece that looks too wide is measured
-    // first, which stops at the first row past the width; only one the caller
-    // allows, since drawing a piece that does not fit lists what it lacks,
-    // and that list must not depend on the guess.
+    // width is laid out in one pass. Otherwise it is measured first, which
+    // stops at the first row past the width.
     const std::uint64_t six_rows = w.width * row_count;
-    if (drawn_directly(w) && !(may_foresee && foreseen_too_wide(w, piece.size()))) {
+    if (drawn_directly(w)) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = six_rows;
         const bool drawn = feed(w.st, piece);
         w.st.limit = budget;
         if (drawn) {
-            const std::uint64_t width = width_if_finished(w.st);
-            if (width <= w.width) return fitted(w, piece.size(), width);
+            if (width_if_finished(w.st) <= w.width) return outcome::fits;
         } else if (w.st.failure != render_status::too_large) {
             fail(w, w.st.failure);
             return outcome::failed;
@@ -223,16 +197,7 @@ outcome fitted(wrapping& w, std::size_t piece, std::uint64_t width) noexcept {
         fail(w, w.st.failure);
         return outcome::failed;
     }
-    return fitted(w, piece.size(), width);
-}
-
-// Whether line[from, to) holds only ASCII spaces, which no list of missing
-// characters names.
-bool spaces_only(std::string_view line, std::size_t from, std::size_t to) noexcept {
-    for (std::size_t i = from; i < to; ++i) {
-        if (line[i] != ' ') return false;
-    }
-    return true;
+    return outcome::fits;
 }
 
 // A word wider than the width: as many characters per block as fit, from
@@ -289,13 +254,10 @@ pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& brea
     for (bool block_empty = false;;) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = w.width * row_count;
-        const plain_words drawn = feed_words(w.st, line, gap, w.width);
+        const plain_words drawn = feed_words(w.st, line, gap, w.width, w.kept);
         w.st.limit = budget;
         const bool advanced = drawn.end != gap;
-        if (advanced) {
-            fitted(w, drawn.end - gap, width_if_finished(w.st));
-            w.holds_text = true;
-        }
+        if (advanced) w.holds_text = true;
         // Where the break finder would be after the words.
         if (drawn.next_word != 0) {
             breaks.at = drawn.next_word;
@@ -349,11 +311,8 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
                 if (!begin_with(w, line, indent_from, word_begin - indent_from, word_end)) return false;
                 line_start = false;
             } else {
-                // The spaces as typed, then the word. A gap of more than
-                // spaces (a mark on a tab, say) is dropped if the word starts
-                // the next block, but what it lacks is listed when the piece
-                // is drawn: so such a piece is always drawn.
-                const outcome o = attempt(w, line.substr(gap, word_end - gap), spaces_only(line, gap, word_begin));
+                // The spaces as typed, then the word.
+                const outcome o = attempt(w, line.substr(gap, word_end - gap));
                 if (o == outcome::failed) return false;
                 if (o == outcome::too_wide && (!close_block(w) || !open_block(w, size - word_begin) ||
                                                !begin_with(w, line, word_begin, 0, word_end))) {

@@ -637,8 +637,7 @@ TEST(wrap, the_output_limit_counts_the_blocks_drawn_not_the_words_tried) {
 
 // A cedilla on an ideographic space, then a Han character, then the cedilla
 // again: at a width where the space ends a block and is dropped, the text's
-// missing characters are still in the order they first appear. Blocks full
-// enough to guess the next word too wide take this path too.
+// missing characters are still in the order they first appear.
 TEST(wrap, a_character_missing_from_a_dropped_gap_is_listed_where_it_stands) {
     const std::string text = "aaaa bbbb cccc dddd\xe3\x80\x80\xcc\xa7" "eeee ffff \xe4\xb8\xad gggg h\xcc\xa7";
     const std::u32string first_seen{0x0327, 0x4E2D};
