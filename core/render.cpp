@@ -329,18 +329,23 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
     return i;
 }
 
-// Which code points below U+0800 are of the break class `other`: no line
-// breaks before or after one beside a letter, so wrapping's one pass may take
-// them as a word's letters.
-constexpr std::array<std::uint64_t, 0x800 / 64> other_class = [] {
-    std::array<std::uint64_t, 0x800 / 64> bits{};
-    for (char32_t c = 0; c < 0x800; ++c) {
+// Which code points are of the break class `other`, up to the end of
+// Cyrillic, where the letters with glyphs of their own end: no line breaks
+// before or after one beside a letter, so wrapping's one pass may take them
+// as a word's letters. Those past the table are left to the break finder.
+constexpr char32_t plain_end = 0x500;
+constexpr std::array<std::uint64_t, plain_end / 64> other_class = [] {
+    std::array<std::uint64_t, plain_end / 64> bits{};
+    for (char32_t c = 0; c < plain_end; ++c) {
         if (unicode::break_class_of(c) == unicode::break_class::other) bits[c / 64] |= std::uint64_t{1} << (c % 64);
     }
     return bits;
 }();
+static_assert(last_script < plain_end);
 
-constexpr bool of_class_other(char32_t c) noexcept { return (other_class[c / 64] >> (c % 64) & 1u) != 0; }
+constexpr bool of_class_other(char32_t c) noexcept {
+    return c < plain_end && (other_class[c / 64] >> (c % 64) & 1u) != 0;
+}
 
 // Where a word drawn by feed_words ends: the rows' lengths and the pen there.
 struct word_end {
