@@ -4,6 +4,7 @@
 
 #include "core/font_pictures.hpp"
 #include "core/glyph_placement.hpp"
+#include "core/unicode.hpp"
 
 namespace longhand {
 namespace {
@@ -23,6 +24,20 @@ constexpr char_map build_map(bool raised) {
     }
     return m;
 }
+
+// Wrapping's one pass takes a character the maps draw as a letter of a word,
+// unless it is a hyphen: every other one is of the break class `other`.
+constexpr bool maps_break_as_letters() {
+    for (const bool raised : {false, true}) {
+        const char_map m = build_map(raised);
+        for (char32_t c = 0; c < map_size; ++c) {
+            const bool drawn = m[c] >= 0 || m[c] == code_underline;
+            if (drawn && c != U'-' && unicode::break_class_of(c) != unicode::break_class::other) return false;
+        }
+    }
+    return true;
+}
+static_assert(maps_break_as_letters(), "a character the maps draw breaks otherwise than a letter");
 
 // The symbols of the full repertoire below U+0080, in index order after symbol.
 constexpr std::string_view ascii_symbols = "%&()*+/<=>@[\\]^{|}~";

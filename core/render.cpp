@@ -329,8 +329,8 @@ std::size_t program_loop(engine::canvas& st, std::string_view text, bool& ok) no
     return i;
 }
 
-// Which code points are of the break class `other`, up to the end of
-// Cyrillic, where the letters with glyphs of their own end: no line breaks
+// Which code points past ASCII are of the break class `other`, up to the end
+// of Cyrillic, where the letters with glyphs of their own end: no line breaks
 // before or after one beside a letter, so wrapping's one pass may take them
 // as a word's letters. Those past the table are left to the break finder.
 constexpr char32_t plain_end = 0x500;
@@ -405,7 +405,9 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
             std::size_t size = 1;
             if (c < 0x80) {
                 // Two-byte sequences from 0xCC start the combining marks.
-                if ((wrapping && !of_class_other(c)) || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+                // Of what the maps draw, only a hyphen is not of the class
+                // `other` (font.cpp checks that).
+                if ((wrapping && c == '-') || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
                 const std::int16_t code = (p.prev_exit_row == 2 ? char_map_raised : char_map_base)[c];
                 if (code >= 0) [[likely]] {
                     g = &placed_table[code];
@@ -430,9 +432,10 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
                 result.next_word = i;
             }
             if (!(g != nullptr ? place_glyph(st, p, *g) : add_tail(st, p, 1))) goto failed;
-            // Rows only grow: a word whose exit row has passed the width will
-            // not fit, and the rest of it need not be drawn.
-            if (wrapping && p.prev_exit_row >= 0 && sizes[p.prev_exit_row] > width) {
+            // Rows only grow: a word whose baseline (row 3, the row most
+            // glyphs draw in and leave on) has passed the width will not
+            // fit, and the rest of it need not be drawn.
+            if (wrapping && sizes[3] > width) {
                 result.too_wide = true;
                 goto done;
             }

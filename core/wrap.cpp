@@ -249,9 +249,11 @@ enum class pass_end { stopped, begins_block, failed };
 // The words after line[gap] drawn in one pass (feed_words) while each fits
 // its block, a word too wide for one starting the next; the break finder
 // then goes on after the last word drawn, at `gap`. `begins_block` when the
-// word there starts an empty block and is to be begun the usual way.
-pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& breaks, std::size_t& gap) noexcept {
-    for (bool block_empty = false;;) {
+// word there starts an empty block and is to be begun the usual way. The
+// block is empty at the start of a line that has no indent.
+pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& breaks, std::size_t& gap,
+                          bool block_empty) noexcept {
+    for (;;) {
         const std::uint64_t budget = w.st.limit;
         w.st.limit = w.width * row_count;
         const plain_words drawn = feed_words(w.st, line, gap, w.width, w.kept);
@@ -262,9 +264,11 @@ pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& brea
         if (drawn.next_word != 0) {
             breaks.at = drawn.next_word;
             breaks.prev = unicode::break_class::space;
+            breaks.started = true;
         } else if (advanced) {
             breaks.at = drawn.end;
             breaks.prev = unicode::break_class::other;
+            breaks.started = true;
         }
         gap = drawn.end;
         if (block_empty && !advanced) return pass_end::begins_block;
@@ -291,13 +295,14 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
     // once where that pass stopped short.
     bool in_one_pass = w.s.repertoire == repertoire::full;
     for (;;) {
-        if (!line_start && in_one_pass && drawn_directly(w)) {
-            const pass_end e = draw_in_one_pass(w, line, breaks, gap);
+        // An indent is kept only if the first word fits after it: that is
+        // begin_with's to find.
+        if (in_one_pass && drawn_directly(w) && !(line_start && indent_from < size && line[indent_from] == ' ')) {
+            if (line_start) gap = indent_from;
+            const pass_end e = draw_in_one_pass(w, line, breaks, gap, line_start);
             if (e == pass_end::failed) return false;
-            if (e == pass_end::begins_block) {
-                line_start = true;
-                indent_from = gap;
-            }
+            line_start = e == pass_end::begins_block;
+            if (line_start) indent_from = gap;
             in_one_pass = false;
         } else {
             in_one_pass = w.s.repertoire == repertoire::full;
