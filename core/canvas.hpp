@@ -85,15 +85,15 @@ const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s
 // `end` is where it stopped; `failed` when drawing failed (st.failure says
 // why).
 //
-// With a `width`, wrapping's pass: `from` is just past a word or where a
-// word starts that a break comes before, the words are only those of
-// characters of the break class `other`, each ended by a space or the line's
-// end, and they are drawn while the block stays within the width, its final
-// tail included. The canvas is left just past the last word drawn that a
-// break follows, `end`; `next_word` is where the word after it starts when a
-// break is known there, else 0; `too_wide` when that word passes the width.
-// Where it stopped short, what follows is for the character-by-character
-// path. The caller sets the limit.
+// With a `width`, wrapping's pass: `from` is just past a word, at the start
+// of a line, or where a word starts that a break comes before; the words are
+// only those of characters of the break class `other`, each ended by a space
+// or the line's end, and they are drawn while the block stays within the
+// width, its final tail included. The canvas is left just past the last word
+// drawn that a break follows, `end`; `next_word` is where the word after it
+// starts when a break is known there, else 0; `too_wide` when that word
+// passes the width. Where it stopped short, what follows is for the
+// character-by-character path. The caller sets the limit.
 struct plain_words {
     std::size_t end;
     std::size_t next_word;

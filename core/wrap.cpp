@@ -249,8 +249,8 @@ enum class pass_end { stopped, begins_block, failed };
 // The words after line[gap] drawn in one pass (feed_words) while each fits
 // its block, a word too wide for one starting the next; the break finder
 // then goes on after the last word drawn, at `gap`. `begins_block` when the
-// word there starts an empty block and is to be begun the usual way. The
-// block is empty at the start of a line that has no indent.
+// word there starts an empty block and is to be begun the usual way (at the
+// start of a line, say, whose indent it leaves out).
 pass_end draw_in_one_pass(wrapping& w, std::string_view line, break_finder& breaks, std::size_t& gap,
                           bool block_empty) noexcept {
     for (;;) {
@@ -295,9 +295,7 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
     // once where that pass stopped short.
     bool in_one_pass = w.s.repertoire == repertoire::full;
     for (;;) {
-        // An indent is kept only if the first word fits after it: that is
-        // begin_with's to find.
-        if (in_one_pass && drawn_directly(w) && !(line_start && indent_from < size && line[indent_from] == ' ')) {
+        if (in_one_pass && drawn_directly(w)) {
             if (line_start) gap = indent_from;
             const pass_end e = draw_in_one_pass(w, line, breaks, gap, line_start);
             if (e == pass_end::failed) return false;
