@@ -350,7 +350,9 @@ void check_rule(const line_layout& l, const settings& s) {
             if (before.part == p.part) {
                 const std::size_t first = words_within(l, p.begin, p.end).front().begin;
                 for (const word_span w : l.parts[p.part].words) {
-                    if (w.begin == first) EXPECT_FALSE(fits(text(before.begin, w.end), s));
+                    if (w.begin == first) {
+                        EXPECT_FALSE(fits(text(before.begin, w.end), s));
+                    }
                 }
             }
         }
