@@ -370,6 +370,10 @@ namespace engine {
 plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width,
                        marked_letters& kept) noexcept {
     const bool wrapping = width != 0;
+    // The program's repertoire reads a byte by its low 7 bits, and knows no
+    // marks or two-byte letters.
+    const bool full = st.s.repertoire == repertoire::full;
+    const unsigned byte_mask = full ? 0xFF : 0x7F;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t n = line.size();
     auto& sizes = st.rows.size;
@@ -400,14 +404,14 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
         if (i == n) break;
         const std::size_t word_begin = i;
         for (;;) {
-            const unsigned c = bytes[i];
+            const unsigned c = bytes[i] & byte_mask;
             const placed_glyph* g = nullptr;
             std::size_t size = 1;
             if (c < 0x80) {
                 // Two-byte sequences from 0xCC start the combining marks.
                 // Of what the maps draw, only a hyphen is not of the class
                 // `other` (font.cpp checks that).
-                if ((wrapping && c == '-') || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+                if ((wrapping && c == '-') || (full && i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
                 const std::int16_t code = (p.prev_exit_row == 2 ? char_map_raised : char_map_base)[c];
                 if (code >= 0) [[likely]] {
                     g = &placed_table[code];

@@ -293,7 +293,7 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
     std::size_t gap = 0;          // the end of the last word drawn: the spaces after it come before the next
     // Whether the words after `gap` may be drawn in one pass: not again at
     // once where that pass stopped short.
-    bool in_one_pass = w.s.repertoire == repertoire::full;
+    bool in_one_pass = true;
     for (;;) {
         if (in_one_pass && drawn_directly(w)) {
             if (line_start) gap = indent_from;
@@ -303,7 +303,7 @@ bool lay_out(wrapping& w, std::string_view line) noexcept {
             if (line_start) indent_from = gap;
             in_one_pass = false;
         } else {
-            in_one_pass = w.s.repertoire == repertoire::full;
+            in_one_pass = true;
         }
         bool forced;
         std::size_t word_begin;
