@@ -367,6 +367,13 @@ std::uint64_t finished_width(const engine::canvas& st, const pen& p) noexcept {
 }  // namespace
 namespace engine {
 
+bool feed_program(canvas& st, std::string_view text) noexcept {
+    bool ok;
+    if (st.measuring) return measure_program(st, text);
+    program_loop(st, text, ok);
+    return ok;
+}
+
 plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width,
                        marked_letters& kept) noexcept {
     const bool wrapping = width != 0;
@@ -473,13 +480,6 @@ done:
     store_pen(st, p);
     result.end = i;
     return result;
-}
-
-bool feed_program(canvas& st, std::string_view text) noexcept {
-    bool ok;
-    if (st.measuring) return measure_program(st, text);
-    program_loop(st, text, ok);
-    return ok;
 }
 
 bool feed(canvas& st, std::string_view text) noexcept {

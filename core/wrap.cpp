@@ -1,12 +1,16 @@
 // render_text with a width: lines laid out as blocks of at most that many columns.
 //
-// Widths come from the renderer itself: a line is fed to one engine::canvas a
-// word at a time. Each word is first measured from a snapshot, which moves
-// only the rows' lengths and stops at the first row past the width, and is
-// drawn only when it fits; one that does not starts the next block. What the
-// canvas holds at the end of a block is then exactly what render_rows draws for
-// that block's text, and every byte drawn is output: the output limit bounds
-// memory and time whatever the width and the settings.
+// Widths come from the renderer itself: a line is drawn on one engine::canvas
+// and a word is kept only if the block then stays within the width. Words of
+// plain letters go in one pass (feed_words), which keeps where each word
+// ended and goes back there when the next does not fit; anything else goes a
+// piece (the spaces and a word) at a time, from a snapshot of the rows'
+// lengths. A word that does not fit starts the next block. What the canvas
+// holds at the end of a block is then exactly what render_rows draws for that
+// block's text. Words are drawn before they are known to fit only while six
+// full rows of the width are well within the output limit, and measured
+// first otherwise (measuring stops at the first row past the width): the
+// output limit bounds memory and time whatever the width and the settings.
 #include <algorithm>
 #include <array>
 #include <string_view>
