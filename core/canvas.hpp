@@ -79,11 +79,12 @@ struct marked_letters {
 const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept;
 
 // The common case, words and the spaces between them, in one pass from
-// line[from]: the characters that one glyph draws with no combining mark
-// after them (ASCII, and in the full repertoire two-byte letters by
-// two_byte_letter with `kept`), an underscore, and a space. Nothing it takes
-// is ever missing. `end` is where it stopped; `failed` when drawing failed
-// (st.failure says why). Without a width, the full repertoire's only.
+// line[from]: the ASCII characters that one glyph draws with no combining
+// mark after them (nor a byte that could start one, in the program's
+// repertoire), in the full repertoire two-byte letters by two_byte_letter
+// with `kept`, an underscore, and a space. Nothing it takes is ever missing.
+// `end` is where it stopped; `failed` when drawing failed (st.failure says
+// why). Without a width, the full repertoire's only.
 //
 // With a `width`, wrapping's pass: `from` is just past a word, at the start
 // of a line, or where a word starts that a break comes before; the words are

@@ -377,10 +377,9 @@ bool feed_program(canvas& st, std::string_view text) noexcept {
 plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std::uint64_t width,
                        marked_letters& kept) noexcept {
     const bool wrapping = width != 0;
-    // The program's repertoire reads a byte by its low 7 bits, and knows no
-    // marks or two-byte letters.
+    // The program's repertoire reads a byte past ASCII by its low 7 bits:
+    // that is left to its own loop.
     const bool full = st.s.repertoire == repertoire::full;
-    const unsigned byte_mask = full ? 0xFF : 0x7F;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t n = line.size();
     auto& sizes = st.rows.size;
@@ -411,14 +410,14 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
         if (i == n) break;
         const std::size_t word_begin = i;
         for (;;) {
-            const unsigned c = bytes[i] & byte_mask;
+            const unsigned c = bytes[i];
             const placed_glyph* g = nullptr;
             std::size_t size = 1;
             if (c < 0x80) {
                 // Two-byte sequences from 0xCC start the combining marks.
                 // Of what the maps draw, only a hyphen is not of the class
                 // `other` (font.cpp checks that).
-                if ((wrapping && c == '-') || (full && i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
+                if ((wrapping && c == '-') || (i + 1 < n && (bytes[i + 1] & 0xFE) == 0xCC)) break;
                 const std::int16_t code = (p.prev_exit_row == 2 ? char_map_raised : char_map_base)[c];
                 if (code >= 0) [[likely]] {
                     g = &placed_table[code];
@@ -426,7 +425,7 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
                     break;
                 }
             } else {
-                if (c < 0xC2 || c > 0xDF || i + 1 >= n ||
+                if (!full || c < 0xC2 || c > 0xDF || i + 1 >= n ||
                     (wrapping && !of_class_other(char32_t{c & 0x1Fu} << 6 | (bytes[i + 1] & 0x3Fu)))) {
                     break;
                 }
