@@ -19,13 +19,11 @@
 // either repertoire and layout, with the settings as given however large:
 // the status is ok, too_large or too_narrow, never out_of_memory, an ok
 // result is within both, and the memory the render holds at its peak,
-// counted by this file's array allocation functions, within a small multiple
-// of the limit.
+// counted by the array allocation functions of tests/tools/counted_arrays.cpp,
+// within a small multiple of the limit.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -35,46 +33,7 @@
 #include "core/font.hpp"
 #include "tests/reference.hpp"
 #include "tests/reference_full.hpp"
-
-namespace {
-// The bytes the library holds in array allocations while `counting`, and the
-// most it held.
-bool counting = false;
-std::size_t live_bytes = 0;
-std::size_t peak_bytes = 0;
-constexpr std::size_t header = alignof(std::max_align_t);
-
-void* allocate(std::size_t size) noexcept {
-    auto* p = static_cast<unsigned char*>(std::malloc(size + header));
-    if (p == nullptr) return nullptr;
-    std::memcpy(p, &size, sizeof size);
-    if (counting) {
-        live_bytes += size;
-        if (live_bytes > peak_bytes) peak_bytes = live_bytes;
-    }
-    // Marked, so that only a counted block's release is counted.
-    p[sizeof size] = counting ? 1 : 0;
-    return p + header;
-}
-
-void release(void* q) noexcept {
-    if (q == nullptr) return;
-    auto* p = static_cast<unsigned char*>(q) - header;
-    std::size_t size;
-    std::memcpy(&size, p, sizeof size);
-    if (p[sizeof size] == 1) live_bytes -= size;
-    std::free(p);
-}
-}  // namespace
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+#include "tests/tools/counted_arrays.hpp"
 
 namespace {
 
@@ -189,12 +148,11 @@ void check_wrapped(std::string_view text, settings s, std::uint32_t h) {
     // bounds a huge setting.
     if (s.output_limit == 0) text = s.repertoire == longhand::repertoire::full ? affordable_full(text, s) : affordable(text, s);
     longhand::lettering out;
-    const std::size_t before = live_bytes;
-    peak_bytes = live_bytes;
-    counting = true;
+    namespace counted = longhand::test::counted;
+    const std::size_t before = counted::live_bytes;
+    counted::peak_bytes = counted::live_bytes;
     const longhand::render_status status = longhand::render_text(text, s, l, out);
-    counting = false;
-    const std::size_t peak = peak_bytes - before;
+    const std::size_t peak = counted::peak_bytes - before;
     require(status == longhand::render_status::ok || status == longhand::render_status::too_large ||
             status == longhand::render_status::too_narrow);
     if (s.output_limit != 0) {

@@ -5,56 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
-#include <new>
 #include <string>
 
 #include <longhand/render.hpp>
 
 #include "tests/reference.hpp"
-
-namespace {
-// Only while a test counts; gtest's own allocations do not touch it.
-bool counting = false;
-std::size_t array_allocations = 0;
-// The bytes held by array allocations, and the most held since the count began.
-std::size_t live_bytes = 0;
-std::size_t peak_bytes = 0;
-
-// Each block carries its size ahead of it, so that a free can count it.
-constexpr std::size_t header = alignof(std::max_align_t);
-
-void* allocate(std::size_t size) noexcept {
-    if (counting) ++array_allocations;
-    auto* p = static_cast<unsigned char*>(std::malloc(size + header));
-    if (p == nullptr) return nullptr;
-    std::memcpy(p, &size, sizeof size);
-    live_bytes += size;
-    if (live_bytes > peak_bytes) peak_bytes = live_bytes;
-    return p + header;
-}
-
-void release(void* q) noexcept {
-    if (q == nullptr) return;
-    auto* p = static_cast<unsigned char*>(q) - header;
-    std::size_t size;
-    std::memcpy(&size, p, sizeof size);
-    live_bytes -= size;
-    std::free(p);
-}
-}  // namespace
-
-// The library allocates its rows with new (std::nothrow) char[].
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+#include "tests/tools/counted_arrays.hpp"
 
 namespace longhand::test {
 namespace {
@@ -70,11 +27,11 @@ std::string text_of(std::size_t size) {
 
 template <typename Render>
 std::size_t allocations(Render render) {
-    array_allocations = 0;
-    counting = true;
+    counted::allocations = 0;
+    counted::counting = true;
     render();
-    counting = false;
-    return array_allocations;
+    counted::counting = false;
+    return counted::allocations;
 }
 
 // From 1 KiB to 4 MiB of text (rows of up to about 30 MB), every quadrupling
@@ -141,10 +98,10 @@ TEST(growth, the_output_limit_bounds_the_memory_of_every_render) {
                         s.width = width;
                         s.output_limit = limit;
                         lettering out;
-                        peak_bytes = live_bytes;
-                        const std::size_t base = live_bytes;
+                        counted::peak_bytes = counted::live_bytes;
+                        const std::size_t base = counted::live_bytes;
                         const render_status status = render_text("ab cd\tef-gh\nij\u2028kl", s, l, out);
-                        const std::size_t peak = peak_bytes - base;
+                        const std::size_t peak = counted::peak_bytes - base;
                         EXPECT_TRUE(status == render_status::ok || status == render_status::too_large ||
                                     status == render_status::too_narrow)
                             << static_cast<int>(status) << " at width " << width << " -i " << spacing << " -t " << tail;
