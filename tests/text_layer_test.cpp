@@ -30,6 +30,21 @@ using reference::utf8;
 constexpr settings full{1, 1, repertoire::full};
 const std::string ucd = "/usr/share/unicode/";
 
+// Where the break finder allows a break in a line of the full repertoire,
+// the line's end left out.
+std::vector<std::size_t> breaks_in(std::string_view text) {
+    engine::break_finder f{text, repertoire::full};
+    std::vector<std::size_t> at;
+    for (;;) {
+        bool forced;
+        std::size_t word_begin;
+        std::size_t word_end;
+        const std::size_t n = f.next(forced, word_begin, word_end);
+        if (n >= text.size()) return at;
+        at.push_back(n);
+    }
+}
+
 settings wrapped(int width, repertoire r = repertoire::full) {
     settings s{1, 1, r};
     s.width = width;
@@ -137,17 +152,7 @@ TEST(line_break_test, the_ucd_cases_in_the_repertoire_break_where_the_file_says)
         }
         if (!ok) continue;
         if (!want.empty() && want.back() == text.size()) want.pop_back();
-        engine::break_finder breaks{text, repertoire::full};
-        std::vector<std::size_t> got;
-        for (;;) {
-            bool forced;
-            std::size_t word_begin;
-            std::size_t word_end;
-            const std::size_t at = breaks.next(forced, word_begin, word_end);
-            if (at >= text.size()) break;
-            got.push_back(at);
-        }
-        EXPECT_EQ(got, want) << line;
+        EXPECT_EQ(breaks_in(text), want) << line;
         ++checked;
     }
     // The subset is large enough to mean something.
@@ -410,18 +415,6 @@ TEST(breaks, a_hyphen_may_end_a_block) {
     // U+2010 HYPHEN too.
     EXPECT_EQ(blocks(wrap("joined\u2010up", wrapped(static_cast<int>(joined + 4)))).size(), 2u);
     // A hyphen before a digit is a minus sign and holds.
-    const auto breaks_in = [](std::string_view text) {
-        engine::break_finder f{text, repertoire::full};
-        std::vector<std::size_t> at;
-        for (;;) {
-            bool forced;
-            std::size_t b;
-            std::size_t e;
-            const std::size_t n = f.next(forced, b, e);
-            if (n >= text.size()) return at;
-            at.push_back(n);
-        }
-    };
     EXPECT_EQ(breaks_in("take-5"), std::vector<std::size_t>{});
     EXPECT_EQ(breaks_in("take-a"), std::vector<std::size_t>{5});
     EXPECT_EQ(breaks_in("a -5"), std::vector<std::size_t>{2});
