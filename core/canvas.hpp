@@ -78,6 +78,21 @@ struct marked_letters {
 // glyph that leaves on row 2.
 const placed_glyph* two_byte_letter(marked_letters& kept, const unsigned char* s, std::size_t n, bool up) noexcept;
 
+// The widest row the block would have if the text ended here, the last glyph
+// leaving on `exit_row` (-1 for none): its final tail included. Inline, for
+// wrapping's one pass, which asks at every word.
+inline std::uint64_t width_if_finished(const canvas& st, int exit_row) noexcept {
+    const auto& sizes = st.rows.size;
+    std::uint64_t widest = 0;
+    for (const std::size_t n : sizes) widest = widest > n ? widest : n;
+    // The tail only lengthens the exit row.
+    if (exit_row >= 0 && st.s.tail_length > 0) {
+        const std::uint64_t tailed = sizes[exit_row] + static_cast<std::uint64_t>(st.s.tail_length);
+        widest = widest > tailed ? widest : tailed;
+    }
+    return widest;
+}
+
 // The common case, words and the spaces between them, in one pass from
 // line[from]: the ASCII characters that one glyph draws with no combining
 // mark after them (nor a byte that could start one, in the program's

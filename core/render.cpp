@@ -354,16 +354,6 @@ struct word_end {
     std::size_t at;
 };
 
-// The widest row the block would have if the text ended here, its final
-// tail included.
-std::uint64_t finished_width(const engine::canvas& st, const pen& p) noexcept {
-    const auto& sizes = st.rows.size;
-    std::uint64_t widest = 0;
-    for (const std::size_t n : sizes) widest = std::max<std::uint64_t>(widest, n);
-    if (p.prev_exit_row >= 0) widest = std::max(widest, sizes[p.prev_exit_row] + count(st.s.tail_length));
-    return widest;
-}
-
 }  // namespace
 namespace engine {
 
@@ -455,7 +445,7 @@ plain_words feed_words(canvas& st, std::string_view line, std::size_t from, std:
         // Only a word that ends at a space or at the line's end is whole.
         if (i == word_begin || (i < n && bytes[i] != ' ')) break;
         if (!wrapping) continue;
-        if (finished_width(st, p) > width) {
+        if (width_if_finished(st, p.prev_exit_row) > width) {
             result.too_wide = true;
             break;
         }

@@ -83,7 +83,7 @@ namespace {
 // What a later restore() returns the canvas to: rows only ever grow at their
 // ends, so their lengths are enough. These steps are wrapping's own: restore
 // stays out of line, since each copy counts in the WebAssembly module's size,
-// while save and the width are taken for every piece, within attempt.
+// while save is taken for every piece, within attempt.
 struct snapshot {
     std::array<std::size_t, row_count> sizes;
     unsigned stroke_open;
@@ -102,17 +102,6 @@ snapshot save(const canvas& st) noexcept {
     st.prev_exit_row = at.prev_exit_row;
     st.pending_gap = at.pending_gap;
     st.first_glyph = at.first_glyph;
-}
-
-// The widest row the block would have if the text ended here, its final
-// tail included.
-std::uint64_t width_if_finished(const canvas& st) noexcept {
-    const auto& sizes = st.rows.size;
-    std::uint64_t widest = 0;
-    for (const std::size_t n : sizes) widest = std::max<std::uint64_t>(widest, n);
-    // The tail only lengthens the exit row.
-    if (st.prev_exit_row >= 0) widest = std::max(widest, sizes[st.prev_exit_row] + count(st.s.tail_length));
-    return widest;
 }
 
 struct wrapping {
@@ -179,7 +168,7 @@ bool drawn_directly(const wrapping& w) noexcept {
         const bool drawn = feed(w.st, piece);
         w.st.limit = budget;
         if (drawn) {
-            if (width_if_finished(w.st) <= w.width) return outcome::fits;
+            if (width_if_finished(w.st, w.st.prev_exit_row) <= w.width) return outcome::fits;
         } else if (w.st.failure != render_status::too_large) {
             fail(w, w.st.failure);
             return outcome::failed;
@@ -192,7 +181,7 @@ bool drawn_directly(const wrapping& w) noexcept {
     w.st.missing = nullptr;
     // Measuring takes no memory and fails only on a row past the width.
     const bool measured = feed(w.st, piece);
-    const std::uint64_t width = measured ? width_if_finished(w.st) : 0;
+    const std::uint64_t width = measured ? width_if_finished(w.st, w.st.prev_exit_row) : 0;
     w.st.measuring = false;
     w.st.missing = missing;
     restore(w.st, before);
@@ -381,7 +370,7 @@ narrowest_fit narrowest_width(std::string_view text, const settings& s) noexcept
         if (engine::feed(st, text.substr(at, end - at))) {
             std::uint64_t glyph = 0;
             for (const std::size_t n : scratch.size) glyph = glyph > n ? glyph : n;
-            const std::uint64_t width = engine::width_if_finished(st);
+            const std::uint64_t width = engine::width_if_finished(st, st.prev_exit_row);
             if (width > fit.width) {
                 char32_t c = static_cast<unsigned char>(text[at]);
                 if (s.repertoire == repertoire::full && c >= 0x80) {

@@ -23,11 +23,11 @@ import { DEV, MODULE, PACKAGE, SOURCE, fresh } from './package.js';
 // Greek cost 459 bytes; the break finder's byte classes in tables of 256,
 // one lookup a byte where wrapping finds its words, 154 bytes; wrapping's one
 // pass over plain words (one loop with unwrapped drawing's, in place of
-// wrapping's guess of the words that will not fit) 337 bytes. The module is
+// wrapping's guess of the words that will not fit) 340 bytes. The module is
 // embedded compressed, so what a program loads grows by about two thirds of
-// what it adds, but by 932 bytes for the one pass, whose code compresses less
-// well than what it replaced. Measured with the wasm preset's clang 14: 53,217
-// bytes loaded, 125,354 unpacked, a module of 78,254 bytes.
+// what it adds, but by 868 bytes for the one pass, whose code compresses less
+// well than what it replaced. Measured with the wasm preset's clang 14: 53,153
+// bytes loaded, 125,226 unpacked, a module of 78,257 bytes.
 const MAX_LOADED = 52 * 1024;
 const MAX_UNPACKED = 124 * 1024;
 const LOADED = ['index.cjs', 'index.js', 'inflate.js', 'longhand-wasm.js'];
